@@ -1,0 +1,176 @@
+#pragma once
+// The database access layer: Connection, Recordset and Field with the ADO shape the windows
+// were written against, on unixODBC and the PostgreSQL ODBC driver underneath. No window
+// includes the ODBC headers; every failure is raised as platform::Error.
+//
+// Connection and Recordset are references: copies share one object, as the windows and the
+// plug-ins hand them to each other.
+#include "platform/err/Err.h"
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace ado {
+
+enum CursorType : int { adOpenUnspecified = -1, adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
+enum LockType : int { adLockUnspecified = -1, adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3, adLockBatchOptimistic = 4 };
+enum ObjectState : int { adStateClosed = 0, adStateOpen = 1 };
+enum PositionEnum : int { adPosUnknown = -1, adPosBOF = -2, adPosEOF = -3 };
+enum CursorOption : int {
+    adAddNew = 0x1000400, adDelete = 0x1000800, adUpdate = 0x1008000, adMovePrevious = 0x200,
+    adBookmark = 0x2000, adApproxPosition = 0x4000, adResync = 0x20000, adHoldRecords = 0x100,
+};
+// Field types in the ADO numbering, mapped from the ODBC SQL types in one table (Ado.cpp).
+enum DataType : int {
+    adEmpty = 0, adTinyInt = 16, adSmallInt = 2, adInteger = 3, adBigInt = 20, adUnsignedTinyInt = 17,
+    adSingle = 4, adDouble = 5, adCurrency = 6, adDecimal = 14, adNumeric = 131, adBoolean = 11,
+    adDate = 7, adDBDate = 133, adDBTime = 134, adDBTimeStamp = 135, adGUID = 72,
+    adChar = 129, adWChar = 130, adVarChar = 200, adLongVarChar = 201, adVarWChar = 202, adLongVarWChar = 203,
+    adBinary = 128, adVarBinary = 204, adLongVarBinary = 205,
+};
+// Change-complete notifications of a recordset, as its listeners receive them.
+enum EventReason : int { adRsnAddNew = 1, adRsnDelete = 2, adRsnUpdate = 3, adRsnUndoUpdate = 4, adRsnMove = 10, adRsnRequery = 7, adRsnClose = 9 };
+
+class Recordset;
+namespace detail { struct ConnectionImpl; struct RecordsetImpl; }
+
+// Values in connection strings: brace-quoted when they hold ; { or } (a closing brace doubled).
+QString connectionValue(const QString& value);
+// Looks a key up in a KEY=value;... string ignoring case; braces removed, %xx decoded.
+QString connectionStringValue(const QString& connectString, const QString& key);
+// The string with the values of PWD and PASSWORD replaced by "********", whatever their encoding.
+QString maskConnectionString(const QString& connectString);
+
+class Connection {
+public:
+    Connection();
+    explicit Connection(std::shared_ptr<detail::ConnectionImpl> impl) : d(std::move(impl)) {}
+
+    void Open(const QString& connectString);
+    void Close();
+    int State() const;
+    bool IsOpen() const { return State() == adStateOpen; }
+
+    // Runs a statement and drops whatever it returns; the rows it changed, -1 when unknown.
+    long long Execute(const QString& sql);
+
+    // After Open: the driver's completed connection string; before: what Open was given.
+    QString ConnectionString() const;
+    // A key of the completed string (case ignored, value decoded).
+    QString ConnectionValue(const QString& key) const;
+    QString Version() const;                    // the layer's own version text
+    QVariant Property(const QString& name) const; // "DBMS VERSION", "DBMS Name", "Driver Name", ...
+
+    int CommandTimeout() const;
+    void setCommandTimeout(int seconds);
+    int ConnectionTimeout() const;
+    void setConnectionTimeout(int seconds);
+
+    // Transactions for the layer's own checked changes and for callers that need them.
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+
+    bool operator==(const Connection& o) const { return d == o.d; }
+
+    std::shared_ptr<detail::ConnectionImpl> impl() const { return d; }
+
+private:
+    std::shared_ptr<detail::ConnectionImpl> d;
+};
+
+class Field {
+public:
+    QString Name() const;
+    // NULL is a null QVariant; text is never null. Integers come as qlonglong or int, floats as
+    // double, numeric as the server's text, booleans as bool, dates as QDate, times as QTime,
+    // timestamps as QDateTime, binary as QByteArray.
+    QVariant Value() const;
+    bool IsNull() const;
+    // The value as the server sent it (numbers keep their text, dates ISO, "" for NULL).
+    QString Text() const;
+    int Type() const;
+    long long DefinedSize() const;
+    long long ActualSize() const;
+    int Precision() const;
+    int NumericScale() const;
+    // Set the value of the current row while editing (after AddNew, or on an updatable recordset).
+    void setValue(const QVariant& v);
+
+private:
+    friend class Recordset;
+    Field(std::shared_ptr<detail::RecordsetImpl> r, int index) : r(std::move(r)), i(index) {}
+    std::shared_ptr<detail::RecordsetImpl> r;
+    int i;
+};
+
+class Recordset {
+public:
+    Recordset();
+    explicit Recordset(std::shared_ptr<detail::RecordsetImpl> impl) : d(std::move(impl)) {}
+
+    // Runs `source` on `conn`. A statement that returns no rows leaves the recordset closed.
+    void Open(const QString& source, const Connection& conn,
+              int cursorType = adOpenForwardOnly, int lockType = adLockReadOnly);
+    void Close();
+    void Requery();
+    int State() const;
+    bool IsOpen() const { return State() == adStateOpen; }
+
+    bool BOF() const;
+    bool EOF_() const;
+    void MoveFirst();
+    void MoveNext();
+    void MovePrevious();
+    void MoveLast();
+    void Move(long long n);
+
+    long long RecordCount() const;          // every row is on the client, so always known
+    long long AbsolutePosition() const;     // 1-based, or adPosBOF / adPosEOF
+    void setAbsolutePosition(long long pos);
+
+    int FieldCount() const;
+    Field Fields(int index) const;
+    Field Fields(const QString& name) const; // case ignored; raises 3265 when absent
+    Field operator[](int index) const { return Fields(index); }
+    Field operator[](const QString& name) const { return Fields(name); }
+
+    QString Source() const;
+    int CursorType() const;
+    int LockType() const;
+    Connection ActiveConnection() const;
+    bool Supports(int option) const;
+
+    // Changes through generated statements on the one table the rows come from. The row is
+    // identified by the original values of its key columns (all columns when there is no key),
+    // and exactly one row must change, else nothing changes and 0x80040E38 is raised.
+    void AddNew();
+    void Update();
+    void CancelUpdate();
+    void Delete();
+    int EditMode() const;                    // 0 none, 1 in progress, 2 adding
+    QString BaseTable() const;               // "schema"."table" the changes go to, "" when none
+
+    // Change-complete notifications (reason, the recordset), delivered before the call returns.
+    using Listener = std::function<void(int reason, Recordset& rs)>;
+    int addListener(Listener l);
+    void removeListener(int id);
+
+    // Direct access for views that page through the client buffer without moving the cursor.
+    long long rowCount() const;
+    bool cellIsNull(long long row, int col) const;
+    QString cellText(long long row, int col) const;
+    QVariant cellValue(long long row, int col) const;
+
+    bool operator==(const Recordset& o) const { return d == o.d; }
+    explicit operator bool() const { return bool(d); }
+
+private:
+    std::shared_ptr<detail::RecordsetImpl> d;
+};
+
+} // namespace ado

@@ -1,0 +1,170 @@
+#include "Impl.h"
+
+namespace ado {
+using namespace detail;
+
+namespace detail {
+
+ConnectionImpl::~ConnectionImpl() {
+    if (dbc != SQL_NULL_HDBC) {
+        if (open) SQLDisconnect(dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    }
+}
+
+void ConnectionImpl::requireOpen(const char* source) const {
+    if (!open)
+        throw platform::Error(platform::err::NotAllowedClosed,
+                              QStringLiteral("Operation is not allowed when the object is closed."),
+                              QString::fromLatin1(source));
+}
+
+void ConnectionImpl::setAutocommit(bool on) {
+    check(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT,
+                            reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0),
+          SQL_HANDLE_DBC, dbc, "ADODB.Connection");
+}
+
+QString ConnectionImpl::info(SQLUSMALLINT what) const {
+    SQLCHAR buf[1024] = {0};
+    SQLSMALLINT len = 0;
+    if (!ok(SQLGetInfoA(dbc, what, buf, sizeof buf, &len))) return {};
+    return QString::fromUtf8(reinterpret_cast<char*>(buf));
+}
+
+QString ConnectionImpl::literal(const QString& text) const {
+    QString v = text;
+    if (!standardStrings) v.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+    v.replace(QLatin1String("'"), QLatin1String("''"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+} // namespace detail
+
+Connection::Connection() : d(std::make_shared<ConnectionImpl>()) {}
+
+void Connection::Open(const QString& connectString) {
+    if (d->open)
+        throw platform::Error(platform::err::NotAllowedOpen, QStringLiteral("Operation is not allowed when the object is open."),
+                              QStringLiteral("ADODB.Connection"));
+    if (d->dbc == SQL_NULL_HDBC)
+        check(SQLAllocHandle(SQL_HANDLE_DBC, environment(), &d->dbc), SQL_HANDLE_ENV, environment(), "ADODB.Connection");
+    SQLSetConnectAttr(d->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(d->connectionTimeout)), 0);
+    d->given = connectString;
+    // Results are read through a cursor in blocks, so the driver never holds a whole large
+    // result beside the copy the recordset keeps.
+    QByteArray in = utf8(connectString);
+    if (connectionStringValue(connectString, QStringLiteral("UseDeclareFetch")).isEmpty())
+        in += ";UseDeclareFetch=1;Fetch=2048";
+    std::vector<SQLCHAR> out(8192);
+    SQLSMALLINT outLen = 0;
+    const SQLRETURN rc = SQLDriverConnectA(d->dbc, nullptr, reinterpret_cast<SQLCHAR*>(in.data()), SQLSMALLINT(in.size()),
+                                           out.data(), SQLSMALLINT(out.size()), &outLen, SQL_DRIVER_NOPROMPT);
+    if (!ok(rc)) {
+        const Diagnostic diag = diagnose(SQL_HANDLE_DBC, d->dbc);
+        // A fresh handle for the next try: a failed connect may leave this one unusable.
+        SQLFreeHandle(SQL_HANDLE_DBC, d->dbc);
+        d->dbc = SQL_NULL_HDBC;
+        raise(diag, "ADODB.Connection");
+    }
+    d->open = true;
+    d->completed = QString::fromUtf8(reinterpret_cast<char*>(out.data()), qMin<int>(outLen, int(out.size()) - 1));
+    try {
+        Statement st(d->dbc);
+        const QByteArray q = "SHOW standard_conforming_strings";
+        if (ok(SQLExecDirectA(st.h, (SQLCHAR*)q.data(), SQL_NTS)) && ok(SQLFetch(st.h))) {
+            char v[16] = {0};
+            SQLLEN ind = 0;
+            SQLGetData(st.h, 1, SQL_C_CHAR, v, sizeof v, &ind);
+            d->standardStrings = qstrcmp(v, "off") != 0;
+        }
+    } catch (const platform::Error&) {
+        // servers before 8.2 have no such setting: their literals take backslashes
+        d->standardStrings = false;
+    }
+}
+
+void Connection::Close() {
+    if (!d->open)
+        throw platform::Error(platform::err::NotAllowedClosed, QStringLiteral("Operation is not allowed when the object is closed."),
+                              QStringLiteral("ADODB.Connection"));
+    SQLDisconnect(d->dbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, d->dbc);
+    d->dbc = SQL_NULL_HDBC;
+    d->open = false;
+    d->transactions = 0;
+}
+
+int Connection::State() const {
+    if (!d->open) return adStateClosed;
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    if (ok(SQLGetConnectAttr(d->dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) && dead == SQL_CD_TRUE)
+        return adStateClosed;
+    return adStateOpen;
+}
+
+long long Connection::Execute(const QString& sql) {
+    d->requireOpen("ADODB.Connection");
+    Statement st(d->dbc);
+    SQLSetStmtAttr(st.h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(d->commandTimeout)), 0);
+    QByteArray q = utf8(sql);
+    SQLRETURN rc = SQLExecDirectA(st.h, reinterpret_cast<SQLCHAR*>(q.data()), SQLINTEGER(q.size()));
+    check(rc, SQL_HANDLE_STMT, st.h, "ADODB.Connection");
+    long long affected = -1;
+    // Drain every result so an error in a later statement of the text is not lost.
+    while (true) {
+        SQLLEN n = -1;
+        if (ok(SQLRowCount(st.h, &n)) && n >= 0) affected = (affected < 0 ? 0 : affected) + n;
+        rc = SQLMoreResults(st.h);
+        if (rc == SQL_NO_DATA) break;
+        check(rc, SQL_HANDLE_STMT, st.h, "ADODB.Connection");
+    }
+    return affected;
+}
+
+QString Connection::ConnectionString() const { return d->open ? d->completed : d->given; }
+
+QString Connection::ConnectionValue(const QString& key) const { return connectionStringValue(ConnectionString(), key); }
+
+QString Connection::Version() const { return QStringLiteral("2.8"); }
+
+QVariant Connection::Property(const QString& name) const {
+    static const std::pair<const char*, SQLUSMALLINT> infos[] = {
+        {"DBMS VERSION", SQL_DBMS_VER}, {"DBMS NAME", SQL_DBMS_NAME}, {"DRIVER NAME", SQL_DRIVER_NAME},
+        {"DRIVER VERSION", SQL_DRIVER_VER}, {"DATA SOURCE NAME", SQL_DATA_SOURCE_NAME},
+        {"SERVER NAME", SQL_SERVER_NAME}, {"CURRENT CATALOG", SQL_DATABASE_NAME}, {"USER NAME", SQL_USER_NAME},
+    };
+    d->requireOpen("ADODB.Connection");
+    for (const auto& [key, what] : infos)
+        if (name.compare(QLatin1String(key), Qt::CaseInsensitive) == 0) return d->info(what);
+    throw platform::Error(platform::err::ItemNotFound,
+                          QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
+                          QStringLiteral("ADODB.Properties"));
+}
+
+int Connection::CommandTimeout() const { return d->commandTimeout; }
+void Connection::setCommandTimeout(int s) { d->commandTimeout = s; }
+int Connection::ConnectionTimeout() const { return d->connectionTimeout; }
+void Connection::setConnectionTimeout(int s) { d->connectionTimeout = s; }
+
+void Connection::BeginTrans() {
+    d->requireOpen("ADODB.Connection");
+    if (d->transactions++ == 0) d->setAutocommit(false);
+}
+
+void Connection::CommitTrans() {
+    d->requireOpen("ADODB.Connection");
+    if (d->transactions == 0 || --d->transactions > 0) return;  // only the outermost commits
+    check(SQLEndTran(SQL_HANDLE_DBC, d->dbc, SQL_COMMIT), SQL_HANDLE_DBC, d->dbc, "ADODB.Connection");
+    d->setAutocommit(true);
+}
+
+void Connection::RollbackTrans() {
+    d->requireOpen("ADODB.Connection");
+    if (d->transactions == 0) return;
+    SQLEndTran(SQL_HANDLE_DBC, d->dbc, SQL_ROLLBACK);
+    d->transactions = 0;
+    d->setAutocommit(true);
+}
+
+} // namespace ado

@@ -1,0 +1,128 @@
+// Reading a result into the recordset's client buffer: columns bound as row arrays and
+// fetched a block at a time; a value longer than its bound buffer is read whole with
+// SQLGetData.
+#include "Impl.h"
+#include "Fetch.h"
+
+namespace ado::detail {
+
+namespace {
+constexpr SQLULEN BlockRows = 1024;
+constexpr SQLULEN MaxBound = 8192;
+
+SQLULEN boundWidth(const ColumnInfo& c) {
+    SQLULEN w = c.size;
+    if (c.sqlType == SQL_TYPE_TIMESTAMP || c.sqlType == SQL_TYPE_TIME || c.sqlType == SQL_TYPE_DATE) w = 40;
+    if (c.sqlType == SQL_NUMERIC || c.sqlType == SQL_DECIMAL) w = std::max<SQLULEN>(w + 3, 40);
+    if (c.sqlType == SQL_REAL || c.sqlType == SQL_FLOAT || c.sqlType == SQL_DOUBLE) w = 32;
+    if (c.sqlType == SQL_GUID) w = 40;
+    if (w == 0 || w > MaxBound) w = MaxBound;
+    // Text: the driver may count characters where UTF-8 needs up to four bytes.
+    if (!c.binary) w = std::min<SQLULEN>(w * 4, MaxBound) + 1;
+    return std::max<SQLULEN>(w, 16);
+}
+// A value longer than its bound buffer: position on its row and read it whole.
+QByteArray readWhole(SQLHSTMT h, SQLULEN row, size_t col, bool binary) {
+    check(SQLSetPos(h, SQLSETPOSIROW(row + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE), SQL_HANDLE_STMT, h, "ADODB.Recordset");
+    QByteArray whole;
+    std::vector<char> chunk(65536);
+    const SQLLEN cap = binary ? SQLLEN(chunk.size()) : SQLLEN(chunk.size()) - 1;
+    while (true) {
+        SQLLEN got = 0;
+        const SQLRETURN g = SQLGetData(h, SQLUSMALLINT(col + 1), binary ? SQL_C_BINARY : SQL_C_CHAR, chunk.data(),
+                                       SQLLEN(chunk.size()), &got);
+        if (g == SQL_NO_DATA) break;
+        check(g, SQL_HANDLE_STMT, h, "ADODB.Recordset");
+        if (got == SQL_NULL_DATA) break;
+        const SQLLEN take = (got == SQL_NO_TOTAL || got > cap) ? cap : got;
+        whole.append(chunk.data(), take);
+        if (g == SQL_SUCCESS) break;
+    }
+    return whole;
+}
+} // namespace
+
+std::vector<ColumnInfo> describe(SQLHSTMT h, bool withBase) {
+    SQLSMALLINT n = 0;
+    check(SQLNumResultCols(h, &n), SQL_HANDLE_STMT, h, "ADODB.Recordset");
+    std::vector<ColumnInfo> cols;
+    cols.resize(size_t(n));
+    for (SQLSMALLINT i = 0; i < n; ++i) {
+        SQLCHAR name[512] = {0};
+        SQLSMALLINT nameLen = 0, type = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        check(SQLDescribeColA(h, SQLUSMALLINT(i + 1), name, sizeof name, &nameLen, &type, &size, &digits, &nullable),
+              SQL_HANDLE_STMT, h, "ADODB.Recordset");
+        ColumnInfo& c = cols[size_t(i)];
+        c.name = QString::fromUtf8(reinterpret_cast<char*>(name));
+        c.sqlType = type;
+        c.size = size;
+        c.digits = digits;
+        c.adoType = adoTypeOf(type);
+        c.binary = type == SQL_BINARY || type == SQL_VARBINARY || type == SQL_LONGVARBINARY;
+        if (withBase) {
+            auto attr = [&](SQLUSMALLINT field) {
+                SQLCHAR buf[512] = {0};
+                SQLSMALLINT len = 0;
+                if (!ok(SQLColAttributeA(h, SQLUSMALLINT(i + 1), field, buf, sizeof buf, &len, nullptr))) return QString();
+                return QString::fromUtf8(reinterpret_cast<char*>(buf));
+            };
+            c.baseTable = attr(SQL_DESC_BASE_TABLE_NAME);
+            c.baseSchema = attr(SQL_DESC_SCHEMA_NAME);
+            c.baseColumn = attr(SQL_DESC_BASE_COLUMN_NAME);
+        }
+    }
+    return cols;
+}
+
+void fetchAll(SQLHSTMT h, const std::vector<ColumnInfo>& cols, RowStore& store) {
+    const size_t n = cols.size();
+    store.reset(n);
+    if (n == 0) return;
+    std::vector<SQLULEN> width(n);
+    std::vector<std::vector<char>> buf(n);
+    std::vector<std::vector<SQLLEN>> ind(n);
+    SQLULEN fetched = 0;
+    check(SQLSetStmtAttr(h, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0), SQL_HANDLE_STMT, h,
+          "ADODB.Recordset");
+    check(SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(BlockRows), 0), SQL_HANDLE_STMT, h,
+          "ADODB.Recordset");
+    check(SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0), SQL_HANDLE_STMT, h, "ADODB.Recordset");
+    for (size_t c = 0; c < n; ++c) {
+        width[c] = boundWidth(cols[c]);
+        buf[c].resize(width[c] * BlockRows);
+        ind[c].resize(BlockRows);
+        check(SQLBindCol(h, SQLUSMALLINT(c + 1), cols[c].binary ? SQL_C_BINARY : SQL_C_CHAR, buf[c].data(), SQLLEN(width[c]),
+                         ind[c].data()),
+              SQL_HANDLE_STMT, h, "ADODB.Recordset");
+    }
+    while (true) {
+        const SQLRETURN rc = SQLFetch(h);
+        if (rc == SQL_NO_DATA) break;
+        check(rc, SQL_HANDLE_STMT, h, "ADODB.Recordset");
+        RowStore::ChunkBuilder chunk(store, fetched);
+        for (size_t c = 0; c < n; ++c) {
+            const SQLLEN room = SQLLEN(width[c]) - (cols[c].binary ? 0 : 1);
+            size_t total = 0;
+            for (SQLULEN r = 0; r < fetched; ++r)
+                if (ind[c][r] > 0) total += size_t(std::min(ind[c][r], room));
+            chunk.reserve(c, total);
+            for (SQLULEN r = 0; r < fetched; ++r) {
+                const SQLLEN len = ind[c][r];
+                const char* p = buf[c].data() + r * width[c];
+                if (len == SQL_NULL_DATA) {
+                    chunk.addNull(c);
+                } else if (len != SQL_NO_TOTAL && len <= room) {
+                    chunk.add(c, p, size_t(len));
+                } else {
+                    const QByteArray whole = readWhole(h, r, c, cols[c].binary);
+                    chunk.add(c, whole.constData(), size_t(whole.size()));
+                }
+            }
+        }
+        chunk.commit();
+    }
+    SQLFreeStmt(h, SQL_UNBIND);
+}
+
+} // namespace ado::detail

@@ -1,0 +1,474 @@
+#include "Impl.h"
+#include "Fetch.h"
+#include <QDateTime>
+
+namespace ado {
+using namespace detail;
+
+namespace {
+const QString kSource = QStringLiteral("ADODB.Recordset");
+
+[[noreturn]] void noCurrent() {
+    throw platform::Error(platform::err::NoCurrentRecord,
+                          QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                                         "Requested operation requires a current record."),
+                          kSource);
+}
+
+QString quoteIdent(const QString& name) {
+    QString n = name;
+    n.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+} // namespace
+
+namespace detail {
+
+Cell RecordsetImpl::cell(long long visible, int col) const {
+    const size_t row = storedRow(visible);
+    const auto it = edited.find({row, col});
+    if (it != edited.end()) return it->second;
+    return store.cell(row, size_t(col));
+}
+
+void RecordsetImpl::requireOpen() const {
+    if (!open)
+        throw platform::Error(platform::err::NotAllowedClosed, QStringLiteral("Operation is not allowed when the object is closed."),
+                              kSource);
+}
+
+void RecordsetImpl::requireCurrent() const {
+    requireOpen();
+    if (pos < 0 || pos >= rows()) noCurrent();
+}
+
+void RecordsetImpl::materializeOrder() {
+    if (reordered) return;
+    reordered = true;
+    order.resize(store.rows());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = quint32(i);
+}
+
+} // namespace detail
+
+Recordset::Recordset() : d(std::make_shared<RecordsetImpl>()) {}
+
+namespace {
+void notify(const std::shared_ptr<RecordsetImpl>& d, int reason) {
+    if (d->listeners.empty()) return;
+    Recordset self(d);  // listeners see the same object
+    const auto copy = d->listeners;
+    for (const auto& [id, l] : copy) l(reason, self);
+}
+
+// The one table all columns come from, and its key columns, for generated changes.
+void findBaseTable(RecordsetImpl& r) {
+    QString table, schema;
+    for (const auto& c : r.columns) {
+        if (c.baseTable.isEmpty() || c.baseColumn.isEmpty()) return;
+        if (table.isEmpty()) { table = c.baseTable; schema = c.baseSchema; }
+        else if (c.baseTable != table || c.baseSchema != schema) return;
+    }
+    if (table.isEmpty()) return;
+    r.baseTable = (schema.isEmpty() ? QString() : quoteIdent(schema) + QLatin1Char('.')) + quoteIdent(table);
+    Statement st(r.conn->dbc);
+    const QByteArray s = utf8(schema), t = utf8(table);
+    if (ok(SQLPrimaryKeysA(st.h, nullptr, 0, schema.isEmpty() ? nullptr : (SQLCHAR*)s.data(), SQL_NTS, (SQLCHAR*)t.data(),
+                           SQL_NTS))) {
+        SQLCHAR col[512];
+        SQLLEN ind = 0;
+        SQLBindCol(st.h, 4, SQL_C_CHAR, col, sizeof col, &ind);
+        QStringList keys;
+        while (ok(SQLFetch(st.h))) keys << QString::fromUtf8(reinterpret_cast<char*>(col));
+        for (const QString& k : keys) {
+            int found = -1;
+            for (size_t i = 0; i < r.columns.size(); ++i)
+                if (r.columns[i].baseColumn == k) found = int(i);
+            // A key column the query left out: fall back to matching on every column.
+            if (found < 0) { r.keyColumns.clear(); return; }
+            r.keyColumns.push_back(found);
+        }
+    }
+}
+} // namespace
+
+void Recordset::Open(const QString& source, const Connection& conn, int cursorType, int lockType) {
+    if (d->open)
+        throw platform::Error(platform::err::NotAllowedOpen, QStringLiteral("Operation is not allowed when the object is open."),
+                              kSource);
+    auto c = conn.impl();
+    c->requireOpen("ADODB.Recordset");
+    // Dynamic cursors and pessimistic locks come down to what the driver really gives: a
+    // static snapshot with optimistic changes.
+    if (cursorType == adOpenUnspecified) cursorType = adOpenForwardOnly;
+    if (cursorType == adOpenDynamic) cursorType = adOpenKeyset;
+    if (lockType == adLockUnspecified) lockType = adLockReadOnly;
+    if (lockType == adLockPessimistic) lockType = adLockOptimistic;
+    auto fresh = std::make_shared<RecordsetImpl>();
+    fresh->listeners = std::move(d->listeners);
+    fresh->nextListener = d->nextListener;
+    fresh->conn = c;
+    fresh->source = source;
+    fresh->cursorType = cursorType;
+    fresh->lockType = lockType;
+    {
+        Statement st(c->dbc);
+        SQLSetStmtAttr(st.h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(c->commandTimeout)), 0);
+        QByteArray q = utf8(source);
+        SQLRETURN rc = SQLExecDirectA(st.h, reinterpret_cast<SQLCHAR*>(q.data()), SQLINTEGER(q.size()));
+        check(rc, SQL_HANDLE_STMT, st.h, "ADODB.Recordset");
+        // The first result that has columns; a text that returns none leaves us closed.
+        while (true) {
+            SQLSMALLINT n = 0;
+            SQLNumResultCols(st.h, &n);
+            if (n > 0) break;
+            rc = SQLMoreResults(st.h);
+            if (rc == SQL_NO_DATA) {
+                fresh->listeners.swap(d->listeners);
+                return;
+            }
+            check(rc, SQL_HANDLE_STMT, st.h, "ADODB.Recordset");
+        }
+        fresh->columns = describe(st.h, lockType != adLockReadOnly);
+        fetchAll(st.h, fresh->columns, fresh->store);
+        SQLCloseCursor(st.h);
+        // An error in a later statement of the text still counts.
+        while ((rc = SQLMoreResults(st.h)) != SQL_NO_DATA) check(rc, SQL_HANDLE_STMT, st.h, "ADODB.Recordset");
+    }
+    for (size_t i = 0; i < fresh->columns.size(); ++i) {
+        const QString key = fresh->columns[i].name.toLower();
+        if (!fresh->byName.contains(key)) fresh->byName.insert(key, int(i));
+    }
+    if (lockType != adLockReadOnly) findBaseTable(*fresh);
+    fresh->open = true;
+    fresh->pos = 0;
+    *d = std::move(*fresh);
+}
+
+void Recordset::Close() {
+    d->requireOpen();
+    auto listeners = std::move(d->listeners);
+    const int next = d->nextListener;
+    *d = RecordsetImpl{};
+    d->listeners = std::move(listeners);
+    d->nextListener = next;
+    notify(d, adRsnClose);
+}
+
+void Recordset::Requery() {
+    d->requireOpen();
+    const QString source = d->source;
+    Connection c(d->conn);
+    const int ct = d->cursorType, lt = d->lockType;
+    d->open = false;
+    Open(source, c, ct, lt);
+    notify(d, adRsnRequery);
+}
+
+int Recordset::State() const { return d->open ? adStateOpen : adStateClosed; }
+
+bool Recordset::BOF() const {
+    d->requireOpen();
+    return d->rows() == 0 || d->pos < 0;
+}
+
+bool Recordset::EOF_() const {
+    d->requireOpen();
+    return d->rows() == 0 || d->pos >= d->rows();
+}
+
+void Recordset::MoveFirst() {
+    d->requireOpen();
+    d->pos = 0;
+    notify(d, adRsnMove);
+}
+
+void Recordset::MoveNext() {
+    d->requireOpen();
+    if (d->pos >= d->rows()) noCurrent();
+    ++d->pos;
+    notify(d, adRsnMove);
+}
+
+void Recordset::MovePrevious() {
+    d->requireOpen();
+    if (d->pos < 0) noCurrent();
+    d->pos = std::min(d->pos, d->rows()) - 1;
+    notify(d, adRsnMove);
+}
+
+void Recordset::MoveLast() {
+    d->requireOpen();
+    d->pos = d->rows() == 0 ? 0 : d->rows() - 1;
+    notify(d, adRsnMove);
+}
+
+void Recordset::Move(long long n) {
+    d->requireOpen();
+    if (n == 0) return;
+    const long long target = std::clamp(d->pos + n, -1LL, d->rows());
+    if ((n > 0 && d->pos >= d->rows()) || (n < 0 && d->pos < 0)) noCurrent();
+    d->pos = target;
+    notify(d, adRsnMove);
+}
+
+long long Recordset::RecordCount() const {
+    d->requireOpen();
+    return d->rows();
+}
+
+long long Recordset::AbsolutePosition() const {
+    d->requireOpen();
+    if (d->rows() == 0 || d->pos < 0) return adPosBOF;
+    if (d->pos >= d->rows()) return adPosEOF;
+    return d->pos + 1;
+}
+
+void Recordset::setAbsolutePosition(long long p) {
+    d->requireOpen();
+    if (p < 1 || p > d->rows())
+        throw platform::Error(platform::err::InvalidArgument,
+                              QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another."),
+                              kSource);
+    d->pos = p - 1;
+    notify(d, adRsnMove);
+}
+
+int Recordset::FieldCount() const {
+    d->requireOpen();
+    return int(d->columns.size());
+}
+
+Field Recordset::Fields(int index) const {
+    d->requireOpen();
+    if (index < 0 || index >= int(d->columns.size()))
+        throw platform::Error(platform::err::ItemNotFound,
+                              QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
+                              kSource);
+    return Field(d, index);
+}
+
+Field Recordset::Fields(const QString& name) const {
+    d->requireOpen();
+    const auto it = d->byName.constFind(name.toLower());
+    if (it == d->byName.constEnd())
+        throw platform::Error(platform::err::ItemNotFound,
+                              QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
+                              kSource);
+    return Field(d, *it);
+}
+
+QString Recordset::Source() const { return d->source; }
+int Recordset::CursorType() const { return d->cursorType; }
+int Recordset::LockType() const { return d->lockType; }
+
+Connection Recordset::ActiveConnection() const {
+    return d->conn ? Connection(d->conn) : Connection();
+}
+
+bool Recordset::Supports(int option) const {
+    if (!d->open) return false;
+    const bool updatable = d->lockType != adLockReadOnly && !d->baseTable.isEmpty();
+    switch (option) {
+    case adAddNew:
+    case adDelete:
+    case adUpdate: return updatable;
+    case adMovePrevious:
+    case adBookmark:
+    case adApproxPosition:
+    case adHoldRecords: return d->cursorType != adOpenForwardOnly;
+    case adResync: return false;
+    default: return false;
+    }
+}
+
+long long Recordset::rowCount() const { return d->open ? d->rows() : 0; }
+bool Recordset::cellIsNull(long long row, int col) const { return !d->cell(row, col).has_value(); }
+QString Recordset::cellText(long long row, int col) const {
+    const Cell c = d->cell(row, col);
+    return c ? (d->columns[size_t(col)].binary ? QString::fromLatin1(c->toHex()) : QString::fromUtf8(*c)) : QString();
+}
+QVariant Recordset::cellValue(long long row, int col) const { return valueOf(d->columns[size_t(col)], d->cell(row, col)); }
+
+int Recordset::addListener(Listener l) {
+    const int id = d->nextListener++;
+    d->listeners.emplace(id, std::move(l));
+    return id;
+}
+
+void Recordset::removeListener(int id) { d->listeners.erase(id); }
+
+int Recordset::EditMode() const { return d->editMode; }
+QString Recordset::BaseTable() const { return d->baseTable; }
+
+// ---- Fields ----
+
+QString Field::Name() const { return r->columns[size_t(i)].name; }
+
+namespace {
+Cell currentCell(const RecordsetImpl& r, int i) {
+    if (r.editMode && r.pending[size_t(i)]) return *r.pending[size_t(i)];
+    if (r.editMode == 2) return std::nullopt;
+    r.requireCurrent();
+    return r.cell(r.pos, i);
+}
+} // namespace
+
+QVariant Field::Value() const { return valueOf(r->columns[size_t(i)], currentCell(*r, i)); }
+bool Field::IsNull() const { return !currentCell(*r, i).has_value(); }
+QString Field::Text() const {
+    const Cell c = currentCell(*r, i);
+    return c ? QString::fromUtf8(*c) : QString();
+}
+int Field::Type() const { return r->columns[size_t(i)].adoType; }
+long long Field::DefinedSize() const { return (long long)r->columns[size_t(i)].size; }
+long long Field::ActualSize() const {
+    const Cell c = currentCell(*r, i);
+    return c ? c->size() : 0;
+}
+int Field::Precision() const { return int(r->columns[size_t(i)].size); }
+int Field::NumericScale() const { return r->columns[size_t(i)].digits; }
+
+void Field::setValue(const QVariant& v) {
+    r->requireOpen();
+    if (r->lockType == adLockReadOnly || r->baseTable.isEmpty())
+        throw platform::Error(platform::err::NotSupported,
+                              QStringLiteral("Current Recordset does not support updating. This may be a limitation of the "
+                                             "provider, or of the selected locktype."),
+                              kSource);
+    if (r->editMode == 0) {
+        r->requireCurrent();
+        r->editMode = 1;
+        r->pending.assign(r->columns.size(), std::nullopt);
+    }
+    Cell c;
+    if (!v.isNull()) {
+        switch (v.typeId()) {
+        case QMetaType::QByteArray: c = v.toByteArray(); break;
+        case QMetaType::Bool: c = QByteArray(v.toBool() ? "1" : "0"); break;
+        case QMetaType::QDate: c = v.toDate().toString(Qt::ISODate).toUtf8(); break;
+        case QMetaType::QTime: c = v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toUtf8(); break;
+        case QMetaType::QDateTime: c = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8(); break;
+        default: c = v.toString().toUtf8(); break;
+        }
+    }
+    r->pending[size_t(i)] = c;
+}
+
+// ---- Changes ----
+
+namespace {
+void requireUpdatable(const RecordsetImpl& r) {
+    r.requireOpen();
+    if (r.lockType == adLockReadOnly || r.baseTable.isEmpty())
+        throw platform::Error(platform::err::NotSupported,
+                              QStringLiteral("Current Recordset does not support updating. This may be a limitation of the "
+                                             "provider, or of the selected locktype."),
+                              kSource);
+}
+
+QString literalOf(const RecordsetImpl& r, int col, const Cell& c) {
+    if (!c) return QStringLiteral("NULL");
+    if (r.columns[size_t(col)].binary) return r.conn->literal(QStringLiteral("\\x") + QString::fromLatin1(c->toHex()));
+    return r.conn->literal(QString::fromUtf8(*c));
+}
+
+// WHERE clause naming the current row by its key columns, or every column without a key.
+QString rowCondition(const RecordsetImpl& r) {
+    QStringList parts;
+    auto add = [&](int col) {
+        const Cell c = r.cell(r.pos, col);
+        const QString name = quoteIdent(r.columns[size_t(col)].baseColumn);
+        parts << (c ? name + QStringLiteral(" = ") + literalOf(r, col, c) : name + QStringLiteral(" IS NULL"));
+    };
+    if (!r.keyColumns.empty())
+        for (int k : r.keyColumns) add(k);
+    else
+        for (int k = 0; k < int(r.columns.size()); ++k) add(k);
+    return parts.join(QStringLiteral(" AND "));
+}
+
+// Runs a change that must touch exactly one row; anything else is undone and raised.
+void changeOneRow(RecordsetImpl& r, const QString& sql) {
+    Connection c(r.conn);
+    c.BeginTrans();
+    long long n = 0;
+    try {
+        n = c.Execute(sql);
+    } catch (...) {
+        c.RollbackTrans();
+        throw;
+    }
+    if (n != 1) {
+        c.RollbackTrans();
+        throw platform::Error(platform::err::RowNotFound,
+                              n == 0 ? QStringLiteral("Row cannot be located for updating. Some values may have been changed "
+                                                      "since it was last read.")
+                                     : QStringLiteral("Key value for this row was changed or deleted at the data store. "
+                                                      "The local row is now deleted: %1 rows match it, none was changed.").arg(n),
+                              kSource);
+    }
+    c.CommitTrans();
+}
+} // namespace
+
+void Recordset::AddNew() {
+    requireUpdatable(*d);
+    if (d->editMode) CancelUpdate();
+    d->editMode = 2;
+    d->pending.assign(d->columns.size(), std::nullopt);
+    notify(d, adRsnAddNew);
+}
+
+void Recordset::Update() {
+    requireUpdatable(*d);
+    if (d->editMode == 0) return;
+    QStringList names, values, sets;
+    for (int c = 0; c < int(d->columns.size()); ++c) {
+        if (!d->pending[size_t(c)]) continue;
+        const QString name = quoteIdent(d->columns[size_t(c)].baseColumn);
+        const QString lit = literalOf(*d, c, *d->pending[size_t(c)]);
+        names << name;
+        values << lit;
+        sets << name + QStringLiteral(" = ") + lit;
+    }
+    if (d->editMode == 2) {
+        const QString sql = names.isEmpty()
+                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(d->baseTable)
+                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(d->baseTable, names.join(QStringLiteral(", ")),
+                                                                                       values.join(QStringLiteral(", ")));
+        changeOneRow(*d, sql);
+        std::vector<Cell> row(d->columns.size());
+        for (size_t c = 0; c < row.size(); ++c)
+            if (d->pending[c]) row[c] = *d->pending[c];
+        d->store.appendRow(row);
+        if (d->reordered) d->order.push_back(quint32(d->store.rows() - 1));
+        d->pos = d->rows() - 1;
+    } else if (!sets.isEmpty()) {
+        changeOneRow(*d, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(d->baseTable, sets.join(QStringLiteral(", ")), rowCondition(*d)));
+        const size_t row = d->storedRow(d->pos);
+        for (int c = 0; c < int(d->columns.size()); ++c)
+            if (d->pending[size_t(c)]) d->edited[{row, c}] = *d->pending[size_t(c)];
+    }
+    d->editMode = 0;
+    d->pending.clear();
+    notify(d, adRsnUpdate);
+}
+
+void Recordset::CancelUpdate() {
+    d->requireOpen();
+    d->editMode = 0;
+    d->pending.clear();
+    notify(d, adRsnUndoUpdate);
+}
+
+void Recordset::Delete() {
+    requireUpdatable(*d);
+    d->requireCurrent();
+    changeOneRow(*d, QStringLiteral("DELETE FROM %1 WHERE %2").arg(d->baseTable, rowCondition(*d)));
+    d->materializeOrder();
+    d->order.erase(d->order.begin() + d->pos);
+    notify(d, adRsnDelete);
+}
+
+} // namespace ado
