@@ -55,7 +55,7 @@ void Connection::Open(const QString& connectString) {
     // result beside the copy the recordset keeps.
     QByteArray in = utf8(connectString);
     if (connectionStringValue(connectString, QStringLiteral("UseDeclareFetch")).isEmpty())
-        in += ";UseDeclareFetch=1;Fetch=2048";
+        in += ";UseDeclareFetch=1;Fetch=10000";
     std::vector<SQLCHAR> out(8192);
     SQLSMALLINT outLen = 0;
     const SQLRETURN rc = SQLDriverConnectA(d->dbc, nullptr, reinterpret_cast<SQLCHAR*>(in.data()), SQLSMALLINT(in.size()),

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Fetch benchmark on the demo cluster of scripts/run: 1,000,000 rows of five columns
+# (int, text, numeric, timestamp, bool) opened as a recordset, and the same query in psql.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+demo="${XDG_DATA_HOME:-$HOME/.local/share}/corvane/demo"
+[ -f "$demo/port" ] || { echo "run scripts/run first" >&2; exit 1; }
+port=$(cat "$demo/port"); user=corvane_demo
+export PGPASSWORD=$(cat "$demo/password")
+psql -h 127.0.0.1 -p "$port" -U "$user" -d corvane_demo -qc "
+  CREATE TABLE IF NOT EXISTS bench_rows AS
+  SELECT g AS id, 'row number ' || g AS label, (g * 1.25)::numeric(12,2) AS amount,
+         timestamp '2020-01-01' + g * interval '1 minute' AS stamp, g % 2 = 0 AS flag
+  FROM generate_series(1, 1000000) g;"
+psql -h 127.0.0.1 -p "$port" -U "$user" -d corvane_demo -qc "VACUUM ANALYZE bench_rows"
+export ODBCSYSINI="$demo/odbc"
+cs="Driver=PostgreSQL;Server=127.0.0.1;Port=$port;Database=corvane_demo;UID=$user;PWD=$PGPASSWORD"
+for i in 1 2 3; do
+  build/bin/bench_fetch "$cs" "SELECT * FROM bench_rows" -X -q -h 127.0.0.1 -p "$port" -U "$user" -d corvane_demo
+done
