@@ -1,0 +1,27 @@
+#pragma once
+// What the program needs to know of the server it is logged on to, read once per logon. The
+// statements written for 7.x catalogues go to 7.x servers; newer servers get equivalents
+// with the same names and columns. Everything that differs is decided from this one place.
+#include <QString>
+#include <QtGlobal>
+
+namespace ado { class Connection; }
+
+struct ServerProfile {
+    QString versionText;             // version() as the server gives it
+    int major = 0, minor = 0;        // 7.1 -> 7, 1; 15.4 -> 15, 4
+    bool standardConformingStrings = true;
+    quint32 lastSystemOid = 16383;   // objects at or below it are built into the server
+
+    // Catalogues after 7.x: schemas, pg_constraint, pg_sequence, roles.
+    bool modern() const { return major >= 8; }
+    bool atLeast(int maj, int min = 0) const { return major > maj || (major == maj && minor >= min); }
+
+    // Parses "PostgreSQL 7.1.3 on i686..." or "PostgreSQL 15.4 (Debian ...)".
+    static bool parseVersion(const QString& text, int& major, int& minor);
+    // Asks the server; raises the access layer's error when it cannot.
+    static ServerProfile read(ado::Connection& c);
+};
+
+// `LAST_SYSTEM_OID` of the logged-on server.
+quint32 LAST_SYSTEM_OID();

@@ -1,0 +1,32 @@
+#pragma once
+// Program-wide state of the main program. Each value is set where its owner says (the logon,
+// the settings read at start, the main window's load) and read everywhere else.
+#include "ServerProfile.h"
+#include "platform/ado/Ado.h"
+#include <QString>
+
+namespace basGlobal {
+
+inline ado::Connection gConnection;   // the session's one connection
+inline QString gDatasource;
+inline QString gUsername;
+inline QString gPassword;
+inline QString gConnectString;         // "DSN=...;UID=...;PWD=..." with brace-quoted values
+inline ServerProfile gServerProfile;   // read once per logon
+
+inline int gAbort = 0;                 // -1 aborts the start or the logon
+
+// Settings mirrored from the registry at start-up.
+inline bool gLogging = false;
+inline bool gMaskPassword = true;
+inline QString gLogFile;
+inline bool gButtonBar = true;
+inline bool gSQLPane = true;
+
+inline bool gTracking = false;
+inline float gTrackVer = 1.0f;
+
+inline quint32 gCommentOID = 0;
+inline QString gCommentForm;
+
+} // namespace basGlobal
