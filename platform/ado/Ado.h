@@ -42,7 +42,7 @@ namespace detail { struct ConnectionImpl; struct RecordsetImpl; }
 QString connectionValue(const QString& value);
 // Looks a key up in a KEY=value;... string ignoring case; braces removed, %xx decoded.
 QString connectionStringValue(const QString& connectString, const QString& key);
-// The string with the values of PWD and PASSWORD replaced by "********", whatever their encoding.
+// The string with the values of PWD and PASSWORD replaced by "******", whatever their encoding.
 QString maskConnectionString(const QString& connectString);
 
 class Connection {

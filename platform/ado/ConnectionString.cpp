@@ -69,7 +69,7 @@ QString maskConnectionString(const QString& connectString) {
     for (auto it = ps.rbegin(); it != ps.rend(); ++it) {
         if (it->key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0 ||
             it->key.compare(QLatin1String("PASSWORD"), Qt::CaseInsensitive) == 0)
-            out.replace(it->valueStart, it->valueEnd - it->valueStart, QStringLiteral("********"));
+            out.replace(it->valueStart, it->valueEnd - it->valueStart, QStringLiteral("******"));
     }
     return out;
 }

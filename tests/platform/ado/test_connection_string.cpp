@@ -22,10 +22,10 @@ TEST(ConnectionString, LooksUpKeysIgnoringCaseAndDecodes) {
 TEST(ConnectionString, MasksEveryPasswordWhateverItsForm) {
     struct Case { QString in, out; };
     const Case cases[] = {
-        {"DSN=a;UID=b;PWD=secret;X=1", "DSN=a;UID=b;PWD=********;X=1"},
-        {"DSN=a;pwd={se;c}}ret};X=1", "DSN=a;pwd=********;X=1"},
-        {"DSN=a;Password=s%3Be%25c;", "DSN=a;Password=********;"},
-        {"PWD=last", "PWD=********"},
+        {"DSN=a;UID=b;PWD=secret;X=1", "DSN=a;UID=b;PWD=******;X=1"},
+        {"DSN=a;pwd={se;c}}ret};X=1", "DSN=a;pwd=******;X=1"},
+        {"DSN=a;Password=s%3Be%25c;", "DSN=a;Password=******;"},
+        {"PWD=last", "PWD=******"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ado::maskConnectionString(c.in), c.out) << c.in.toStdString();

@@ -1,0 +1,121 @@
+#include "Status.h"
+#include "Secrets.h"
+#include "StatusSurface.h"
+#include "basGlobal.h"
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+
+namespace basMisc {
+
+namespace {
+StatusSurface* g_surface = nullptr;
+QString g_view;                 // the log view's text
+QElapsedTimer g_clock;
+double gStartTime = 0;          // seconds on g_clock when the last status began
+constexpr int ViewCap = 32000;
+
+double now() {
+    if (!g_clock.isValid()) g_clock.start();
+    return g_clock.nsecsElapsed() / 1e9;
+}
+
+void appendFile(const QString& text) {
+    if (basGlobal::gLogging) AppendLogFile({GeneralStamp() + QLatin1Char('\t') + text});
+}
+
+void appendView(const QString& raw) {
+    const QString t = raw;
+    const QString line = GeneralStamp() + QStringLiteral(" - ") + t;
+    if (g_view.size() + line.size() > ViewCap) {
+        // Drop whole leading lines, searching from the new text's length on.
+        const qsizetype from = std::max<qsizetype>(0, t.size() - 1);
+        const qsizetype cut = g_view.indexOf(QLatin1String("\r\n"), from);
+        g_view.remove(0, cut < 0 ? 1 : cut + 2);
+    }
+    const int caret = int(g_view.size()) + 2;
+    g_view += QStringLiteral("\r\n") + line;
+    if (g_surface) g_surface->showLog(g_view, caret);
+}
+} // namespace
+
+void setStatusSurface(StatusSurface* surface) { g_surface = surface; }
+StatusSurface* statusSurface() { return g_surface; }
+
+QString FixedStamp() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
+
+QString GeneralStamp() {
+    const QDateTime t = QDateTime::currentDateTime();
+    return QLocale::system().toString(t.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           t.time().toString(QStringLiteral("hh:mm:ss"));
+}
+
+QString ProgramVersion() { return QStringLiteral(CORVANE_VERSION); }
+
+QString ElapsedText() {
+    const double e = std::trunc((now() - gStartTime) * 100.0) / 100.0;
+    QString s = QString::number(e, 'f', 2);
+    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+    return s;
+}
+
+void AppendLogFile(const QStringList& lines) {
+    if (basGlobal::gLogFile.isEmpty()) return;
+    // Opened, appended and closed for every write; a file that cannot be written must not
+    // stop the operation being logged.
+    QFile f(basGlobal::gLogFile);
+    if (!f.open(QIODevice::Append)) return;
+    QByteArray out;
+    for (const QString& l : lines) out += MaskSecrets(l).toUtf8() + "\r\n";
+    f.write(out);
+}
+
+void BeginStatus(const QString& raw) {
+    const QString text = MaskSecrets(raw);
+    appendFile(text);
+    appendView(text);
+    if (g_surface) {
+        g_surface->setBusy(true);
+        g_surface->setPanel(1, text);
+    }
+    gStartTime = now();
+}
+
+void LogLine(const QString& raw) {
+    const QString text = MaskSecrets(raw);
+    appendView(text);
+    appendFile(text);
+}
+
+void EndStatus() {
+    const QString e = ElapsedText();
+    const QString panel = g_surface ? g_surface->panel(1) : QString();
+    if (g_surface && !panel.endsWith(QLatin1String("Done."))) {
+        const QString done = QStringLiteral("Done - ") + e + QStringLiteral(" Secs.");
+        appendFile(done);
+        appendView(done);
+        g_surface->setPanel(2, e + QStringLiteral(" Secs."));
+        g_surface->setPanel(1, panel + QStringLiteral(" Done."));
+    }
+    if (g_surface) g_surface->setBusy(false);
+}
+
+void WriteLogFile(const QString& text) { appendFile(MaskSecrets(text)); }
+
+void WriteLogBanner() {
+    if (!basGlobal::gLogging) return;
+    const QString hashes(70, QLatin1Char('#'));
+    AppendLogFile({QString(), hashes, QStringLiteral("* Corvane v") + ProgramVersion() + QStringLiteral(": Startup - ") + FixedStamp(),
+                   hashes, QString()});
+}
+
+QString LogViewText() { return g_view; }
+
+void ClearLogView() {
+    g_view.clear();
+    if (g_surface) g_surface->showLog(g_view, 0);
+}
+
+} // namespace basMisc

@@ -1,0 +1,29 @@
+#pragma once
+// Timed status messages, log lines and the log file: how every window tells the user what it
+// is doing. Every line that reaches the view or the file has the session password masked.
+#include <QString>
+
+namespace basMisc {
+
+void BeginStatus(const QString& text);
+void LogLine(const QString& text);
+void EndStatus();
+void WriteLogFile(const QString& text);
+void WriteLogBanner();
+
+// The log view's text (each line preceded by CR LF), capped near 32000 characters.
+QString LogViewText();
+void ClearLogView();                      // when the main window closes
+
+// Appends lines to the log file whatever the logging setting (the error report does).
+void AppendLogFile(const QStringList& lines);
+
+// The elapsed seconds of the open status in its shortest form ("0.05", "2", "12.5").
+QString ElapsedText();
+// "yyyy-MM-dd hh:mm:ss" and the system's general date and time form.
+QString FixedStamp();
+QString GeneralStamp();
+// "1.0.0": the program's major, minor and revision numbers.
+QString ProgramVersion();
+
+} // namespace basMisc

@@ -1,0 +1,131 @@
+// Timed status messages, the log view's cap, the log file and the error report, with the
+// session password masked whatever its encoding.
+#include "ReportError.h"
+#include "ScriptedResponder.h"
+#include "Status.h"
+#include "StatusSurface.h"
+#include "TestEnv.h"
+#include "basGlobal.h"
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace basMisc;
+
+namespace {
+struct Surface : StatusSurface {
+    QString log, panels[5];
+    bool busy = false;
+    void showLog(const QString& text, int) override { log = text; }
+    QString panel(int i) const override { return panels[i]; }
+    void setPanel(int i, const QString& t) override { panels[i] = t; }
+    void setBusy(bool b) override { busy = b; }
+};
+
+struct Status : ::testing::Test {
+    QTemporaryDir dir;
+    Surface surface;
+    void SetUp() override {
+        basGlobal::gLogFile = dir.filePath("Corvane.log");
+        basGlobal::gLogging = false;
+        ClearLogView();
+        setStatusSurface(&surface);
+    }
+    void TearDown() override {
+        setStatusSurface(nullptr);
+        basGlobal::gPassword.clear();
+        basGlobal::gConnection = ado::Connection();
+    }
+    QString file() const {
+        QFile f(basGlobal::gLogFile);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+};
+} // namespace
+
+TEST_F(Status, BeginAndEndWithLoggingOffAndOn) {
+    BeginStatus("Loading Tables...");
+    EXPECT_TRUE(surface.busy);
+    EXPECT_EQ(surface.panels[1], "Loading Tables...");
+    EndStatus();
+    EXPECT_FALSE(surface.busy);
+    EXPECT_FALSE(QFile::exists(basGlobal::gLogFile));
+    const QStringList lines = LogViewText().split("\r\n");
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_TRUE(lines[1].endsWith(" - Loading Tables..."));
+    EXPECT_TRUE(lines[2].contains(QRegularExpression(" - Done - [0-9.]+ Secs\\.$"))) << lines[2].toStdString();
+    EXPECT_EQ(surface.panels[1], "Loading Tables... Done.");
+    EXPECT_TRUE(surface.panels[2].endsWith(" Secs."));
+
+    // a second EndStatus only resets the cursor
+    surface.busy = true;
+    EndStatus();
+    EXPECT_FALSE(surface.busy);
+    EXPECT_EQ(LogViewText().count("\r\n"), 2);
+
+    basGlobal::gLogging = true;
+    BeginStatus("Go");   // shorter than "Done." is timed normally
+    EndStatus();
+    const QStringList fl = file().split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(fl.size(), 2);
+    EXPECT_TRUE(fl[0].endsWith("\tGo"));
+    EXPECT_TRUE(fl[1].contains(QRegularExpression("\tDone - [0-9.]+ Secs\\.$")));
+
+    // a status that itself ends in "Done." is never timed
+    BeginStatus("All Done.");
+    EndStatus();
+    EXPECT_FALSE(LogViewText().endsWith("Secs."));
+}
+
+TEST_F(Status, ViewDropsWholeLeadingLinesAtTheCap) {
+    for (int i = 0; LogViewText().size() < 31900; ++i) LogLine(QString("line %1 ").arg(i) + QString(50, 'x'));
+    const QString before = LogViewText();
+    const QString text(40, 'n');
+    LogLine(text);
+    const QString after = LogViewText();
+    EXPECT_LE(after.size(), 32000 + 100);
+    EXPECT_TRUE(after.endsWith("\r\n" + GeneralStamp() + " - " + text) || after.endsWith(" - " + text));
+    // what is left begins at the start of a whole line of the old view
+    EXPECT_FALSE(after.startsWith("\r\n"));
+    EXPECT_GT(before.indexOf("\r\n" + after.left(60)), 0);
+}
+
+TEST_F(Status, ErrorReportGoesToTheFileAndABoxWithThePasswordMasked) {
+    testenv::ScriptedResponder answers;
+    testenv::TestDatabase db("report");
+    const QString pw = "p;w=d% x}y";
+    testenv::psql("postgres", "DROP ROLE IF EXISTS report_user; CREATE ROLE report_user LOGIN SUPERUSER PASSWORD 'p;w=d% x}y'");
+    // before any logon: no datasource, no connection, no DBMS line
+    ReportError(platform::Error(-2147467259, "first", "src"), "basMisc, Test");
+    QString log = file();
+    EXPECT_TRUE(log.contains("Error Number: -2147467259\r\n"));
+    EXPECT_TRUE(log.contains("Subroutine of Function: basMisc, Test\r\n"));
+    EXPECT_TRUE(log.contains("Datasource: \r\n"));
+    EXPECT_FALSE(log.contains("DBMS Version: "));
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.messages[0].title, "Error");
+    EXPECT_EQ(answers.messages[0].icon(), ui::vbExclamation);
+    EXPECT_TRUE(answers.messages[0].prompt.startsWith("An error has occured and has been logged to " + basGlobal::gLogFile));
+
+    basGlobal::gPassword = pw;
+    basGlobal::gDatasource = db.name;
+    basGlobal::gConnection = ado::Connection();
+    basGlobal::gConnection.Open("DSN=" + db.name + ";UID=report_user;PWD=" + ado::connectionValue(pw));
+    basGlobal::gLogging = true;
+    LogLine("Connecting with " + basGlobal::gConnection.ConnectionString());
+    LogLine("ALTER USER report_user WITH PASSWORD 'p;w=d% x}y'");
+    ReportError(platform::Error(1, "bad " + pw, "src"), "frmX, Proc");
+    log = file();
+    EXPECT_TRUE(log.contains("DBMS Version: "));
+    EXPECT_TRUE(log.contains("Connect: "));
+    for (const QString& form : {pw, QString("p;w=d"), QString("w=d% x"), QString("p%3Bw%3Dd"), QString("x}y"), QString("x%7Dy")}) {
+        EXPECT_FALSE(log.contains(form)) << form.toStdString() << "\n" << log.toStdString();
+        EXPECT_FALSE(LogViewText().contains(form)) << form.toStdString();
+        EXPECT_FALSE(answers.messages.back().prompt.contains(form)) << form.toStdString();
+    }
+    basGlobal::gConnection.Close();
+    basGlobal::gDatasource.clear();
+    testenv::psql("postgres", "DROP ROLE report_user", true);
+}
