@@ -1,0 +1,173 @@
+#include "Forms.h"
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace forms {
+namespace {
+
+struct Entry {
+    QPointer<QWidget> w;
+    qint64 id;
+};
+
+QPointer<QMdiArea> g_area;
+QList<Entry> g_forms;
+qint64 g_nextId = 1;
+std::function<void()> g_listener;
+
+void changed() {
+    if (g_listener) g_listener();
+}
+
+void prune() {
+    g_forms.erase(std::remove_if(g_forms.begin(), g_forms.end(), [](const Entry& e) { return e.w.isNull(); }),
+                  g_forms.end());
+}
+
+QWidget* frameOf(QWidget* w) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) return sub;
+    return w;
+}
+} // namespace
+
+void setMdiArea(QMdiArea* area) { g_area = area; }
+QMdiArea* mdiArea() { return g_area; }
+
+qint64 Load(QWidget* w) {
+    prune();
+    for (const Entry& e : g_forms)
+        if (e.w == w) return e.id;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    const qint64 id = g_nextId++;
+    g_forms.append({w, id});
+    QObject::connect(w, &QObject::destroyed, [] {
+        prune();
+        changed();
+    });
+    QObject::connect(w, &QWidget::windowTitleChanged, [] { changed(); });
+    changed();
+    return id;
+}
+
+void Show(QWidget* w) {
+    Load(w);
+    // Windows without a parent of their own become MDI children; dialogs stay top-level.
+    if (g_area && !qobject_cast<QMdiSubWindow*>(w->parentWidget()) && w->parentWidget() == nullptr && !w->isModal()) {
+        QMdiSubWindow* sub = g_area->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    QWidget* frame = frameOf(w);
+    frame->show();
+    w->show();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
+        if (sub->isMinimized()) sub->showNormal();
+        g_area->setActiveSubWindow(sub);
+    } else {
+        frame->raise();
+        frame->activateWindow();
+    }
+    changed();
+}
+
+QWidget* detail::findDefault(const std::function<bool(QWidget*)>& isClass) {
+    prune();
+    for (const Entry& e : g_forms)
+        if (isClass(e.w)) return e.w;
+    return nullptr;
+}
+
+QWidget* FindById(qint64 id) {
+    prune();
+    for (const Entry& e : g_forms)
+        if (e.id == id) return e.w;
+    return nullptr;
+}
+
+qint64 IdOf(const QWidget* w) {
+    for (const Entry& e : g_forms)
+        if (e.w == w) return e.id;
+    return 0;
+}
+
+QList<QWidget*> Forms() {
+    prune();
+    QList<QWidget*> out;
+    for (const Entry& e : g_forms) out << e.w.data();
+    return out;
+}
+
+QWidget* FindByName(const QString& className) {
+    prune();
+    for (const Entry& e : g_forms)
+        if (e.w->objectName() == className) return e.w;
+    return nullptr;
+}
+
+bool Unload(QWidget* w) {
+    if (!w) return true;
+    QPointer<QWidget> guard(w);
+    QWidget* frame = frameOf(w);
+    const bool closed = frame->close();
+    if (!closed && guard) return false;
+    if (guard && guard != frame) guard->close();
+    prune();
+    changed();
+    return true;
+}
+
+bool UnloadAll() {
+    prune();
+    for (int i = int(g_forms.size()) - 1; i >= 0; --i) {
+        if (i >= g_forms.size()) continue;
+        QPointer<QWidget> w = g_forms[i].w;
+        if (w && !Unload(w)) return false;
+    }
+    prune();
+    return true;
+}
+
+void Cascade() { if (g_area) g_area->cascadeSubWindows(); }
+
+void TileHorizontally() {
+    if (!g_area) return;
+    // one window above the other, each the full width
+    const auto subs = g_area->subWindowList();
+    QList<QMdiSubWindow*> visible;
+    for (auto* s : subs) if (s->isVisible() && !s->isMinimized()) visible << s;
+    if (visible.isEmpty()) return;
+    const int h = g_area->viewport()->height() / int(visible.size());
+    for (int i = 0; i < visible.size(); ++i) {
+        visible[i]->showNormal();
+        visible[i]->setGeometry(0, i * h, g_area->viewport()->width(), h);
+    }
+}
+
+void TileVertically() {
+    if (!g_area) return;
+    const auto subs = g_area->subWindowList();
+    QList<QMdiSubWindow*> visible;
+    for (auto* s : subs) if (s->isVisible() && !s->isMinimized()) visible << s;
+    if (visible.isEmpty()) return;
+    const int w = g_area->viewport()->width() / int(visible.size());
+    for (int i = 0; i < visible.size(); ++i) {
+        visible[i]->showNormal();
+        visible[i]->setGeometry(i * w, 0, w, g_area->viewport()->height());
+    }
+}
+
+void ArrangeIcons() {
+    if (!g_area) return;
+    // minimized windows in a row along the bottom edge
+    int x = 0;
+    const int bottom = g_area->viewport()->height();
+    for (auto* s : g_area->subWindowList()) {
+        if (!s->isMinimized()) continue;
+        const QSize sz = s->size();
+        s->move(x, bottom - sz.height());
+        x += sz.width();
+    }
+}
+
+void setChangeListener(std::function<void()> listener) { g_listener = std::move(listener); }
+
+} // namespace forms
