@@ -128,32 +128,33 @@ bool UnloadAll() {
 
 void Cascade() { if (g_area) g_area->cascadeSubWindows(); }
 
-void TileHorizontally() {
-    if (!g_area) return;
-    // one window above the other, each the full width
-    const auto subs = g_area->subWindowList();
-    QList<QMdiSubWindow*> visible;
-    for (auto* s : subs) if (s->isVisible() && !s->isMinimized()) visible << s;
-    if (visible.isEmpty()) return;
-    const int h = g_area->viewport()->height() / int(visible.size());
-    for (int i = 0; i < visible.size(); ++i) {
-        visible[i]->showNormal();
-        visible[i]->setGeometry(0, i * h, g_area->viewport()->width(), h);
-    }
+namespace {
+// The windows a tiling lays out: shown and not minimized.
+QList<QMdiSubWindow*> tiled() {
+    QList<QMdiSubWindow*> out;
+    if (!g_area) return out;
+    for (auto* s : g_area->subWindowList())
+        if (s->isVisible() && !s->isMinimized()) out << s;
+    return out;
 }
 
-void TileVertically() {
-    if (!g_area) return;
-    const auto subs = g_area->subWindowList();
-    QList<QMdiSubWindow*> visible;
-    for (auto* s : subs) if (s->isVisible() && !s->isMinimized()) visible << s;
-    if (visible.isEmpty()) return;
-    const int w = g_area->viewport()->width() / int(visible.size());
-    for (int i = 0; i < visible.size(); ++i) {
-        visible[i]->showNormal();
-        visible[i]->setGeometry(i * w, 0, w, g_area->viewport()->height());
+void tile(bool aboveEachOther) {
+    const auto windows = tiled();
+    if (windows.isEmpty()) return;
+    const QSize room = g_area->viewport()->size();
+    const int n = int(windows.size());
+    for (int i = 0; i < n; ++i) {
+        windows[i]->showNormal();
+        if (aboveEachOther) windows[i]->setGeometry(0, i * room.height() / n, room.width(), room.height() / n);
+        else windows[i]->setGeometry(i * room.width() / n, 0, room.width() / n, room.height());
     }
 }
+} // namespace
+
+// One window above the other, each the full width.
+void TileHorizontally() { tile(true); }
+// Side by side, each the full height.
+void TileVertically() { tile(false); }
 
 void ArrangeIcons() {
     if (!g_area) return;
