@@ -126,3 +126,16 @@ TEST_F(Typed, LongValuesArriveWhole) {
     }
     EXPECT_EQ(rows, 3);
 }
+
+// Results are read through a cursor; what a SELECT changes must still be committed at once.
+TEST_F(Typed, ASelectThatChangesDataIsCommitted) {
+    db.psql("CREATE TABLE side (x int);"
+            "CREATE FUNCTION add_side() RETURNS int LANGUAGE sql AS 'INSERT INTO side VALUES (1) RETURNING x';");
+    ado::Recordset rs;
+    rs.Open("SELECT add_side()", c);
+    EXPECT_EQ(rs.Fields(0).Value().toInt(), 1);
+    EXPECT_EQ(db.psql("SELECT count(*) FROM side"), "1");
+    rs.Close();
+    c.Execute("INSERT INTO side VALUES (2)");
+    EXPECT_EQ(db.psql("SELECT count(*) FROM side"), "2");
+}
