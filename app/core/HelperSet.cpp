@@ -1,0 +1,125 @@
+#include "HelperSet.h"
+#include "HelperSetText.h"
+#include "SqlHelpers.h"
+
+namespace basSQL {
+
+namespace {
+struct Texts {
+    const HelperText* entries;
+    int count;
+    QString lastOid;
+    QStringList of(const char* name) const {
+        QStringList out;
+        for (int i = 0; i < count; ++i)
+            if (qstrcmp(entries[i].name, name) == 0)
+                out << QString::fromLatin1(entries[i].sql).replace(QLatin1String("@LAST_SYSTEM_OID@"), lastOid);
+        return out;
+    }
+};
+
+// Tables are granted the four data privileges and views SELECT alone: a view that runs with
+// its owner's rights must not be writable, and TRIGGER or RULE on a table would let any user
+// run code in the next superuser session that writes it.
+QString tableGrant(const QString& name) { return QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ") + name + QStringLiteral(" TO public"); }
+QString viewGrant(const QString& name) { return QStringLiteral("GRANT SELECT ON ") + name + QStringLiteral(" TO public"); }
+
+const char* const viewOrder[] = {"databases", "checks", "functions", "groups", "indexes", "languages",
+                                 "sequences", "tables",    "users",     "triggers", "views"};
+
+struct FunctionEntry { const char* name; const char* status; const char* legacyArgs; const char* modernArgs; };
+const FunctionEntry functionOrder[] = {
+    {"corvane_get_desc", "Creating Corvane Description Lookup Function...", "oid", "int8"},
+    {"corvane_get_pgdesc", "Creating PostgreSQL Description Lookup Function...", "oid", "oid"},
+    {"corvane_get_col_def", "Creating Corvane Column Default Lookup Function...", "oid, int4", "oid, int4"},
+    {"corvane_get_handler", "Creating Corvane Language Handler Lookup Function...", "oid", "oid"},
+    {"corvane_get_type", "Creating Corvane Type Lookup Function...", "oid", "oid"},
+    {"corvane_get_rows", "Creating Corvane Row Count Lookup Function...", "oid", "oid"},
+    {"corvane_get_sequence", "Creating Corvane Sequence Lookup Function...", "oid", "oid"},
+};
+} // namespace
+
+QString ViewTitle(const QString& viewName) {
+    QString w = viewName.mid(int(qstrlen("corvane_")));
+    if (!w.isEmpty()) w[0] = w[0].toUpper();
+    return w;
+}
+
+QStringList HelperSet::tableNames() const {
+    return {desc.name, param.name, revLog.name, seqCache.name, tableCache.name};
+}
+QStringList HelperSet::functionNames() const {
+    QStringList out;
+    for (const auto& f : functions) out << f.name;
+    return out;
+}
+QStringList HelperSet::viewNames() const {
+    QStringList out;
+    for (const auto& v : views) out << v.name;
+    return out;
+}
+
+HelperSet helperSet(const ServerProfile& profile) {
+    const bool modern = profile.modern();
+    const Texts t{modern ? modernText : legacyText, modern ? modernTextCount : legacyTextCount,
+                  QString::number(profile.lastSystemOid)};
+    HelperSet s;
+    auto table = [&](const char* name, const char* status, QStringList extra = {}) {
+        HelperObject o;
+        o.name = QString::fromLatin1(name);
+        o.kind = basMisc::okTable;
+        o.status = QString::fromLatin1(status);
+        o.statements = t.of(name) + extra;
+        o.statements << tableGrant(o.name);
+        return o;
+    };
+    s.rowInserts = t.of("row1") + t.of("row2") + t.of("row3");
+    s.desc = table("corvane_desc", "Creating Corvane Descriptions Table...");
+    s.param = table("corvane_param", "Creating Corvane Parameter Table...", {s.rowInserts.value(0)});
+    s.revLog = table("corvane_rev_log", "Creating Corvane Revision Log Table...");
+    s.seqCache = table("corvane_seq_cache", "Creating Corvane Sequence Cache Table...");
+    s.tableCache = table("corvane_table_cache", "Creating Corvane Table Cache Table...");
+    for (const auto& f : functionOrder) {
+        HelperObject o;
+        o.name = QString::fromLatin1(f.name);
+        o.kind = basMisc::okFunction;
+        o.status = QString::fromLatin1(f.status);
+        o.statements = t.of(f.name);
+        s.functions << o;
+    }
+    for (const char* w : viewOrder) {
+        HelperObject o;
+        o.name = QStringLiteral("corvane_") + QLatin1String(w);
+        o.kind = basMisc::okView;
+        o.status = QStringLiteral("Creating Corvane ") + ViewTitle(o.name) + QStringLiteral(" View...");
+        o.statements = t.of(o.name.toLatin1().constData());
+        o.statements << viewGrant(o.name);
+        s.views << o;
+    }
+    s.versionUpdate = QStringLiteral("UPDATE corvane_param SET param_value = '") + QString::number(HelperVersion) +
+                      QStringLiteral("' WHERE param_id = 1");
+
+    // The drop: never corvane_param or corvane_rev_log, and corvane_groups and corvane_users
+    // are not in the list of tables that bear a view's name.
+    QList<QPair<QString, bool>> dataTables, caches, functions, views, viewTables;
+    for (const char* n : {"corvane_desc", "corvane_sys", "corvane_log"})
+        dataTables << qMakePair(QStringLiteral("DROP TABLE ") + QLatin1String(n), true);
+    for (const char* n : {"corvane_seq_cache", "corvane_table_cache"})
+        caches << qMakePair(QStringLiteral("DROP TABLE ") + QLatin1String(n), false);
+    for (const auto& f : functionOrder)
+        functions << qMakePair(QStringLiteral("DROP FUNCTION ") + QLatin1String(f.name) + QLatin1Char('(') +
+                                   QLatin1String(modern ? f.modernArgs : f.legacyArgs) + QLatin1Char(')'),
+                               false);
+    for (const char* w : {"checks", "databases", "functions", "groups", "indexes", "languages", "sequences", "tables",
+                          "triggers", "users", "views"})
+        views << qMakePair(QStringLiteral("DROP VIEW corvane_") + QLatin1String(w), false);
+    for (const char* w : {"checks", "databases", "functions", "indexes", "languages", "sequences", "tables", "triggers", "views"})
+        viewTables << qMakePair(QStringLiteral("DROP TABLE corvane_") + QLatin1String(w), false);
+    // Servers after 7.x enforce dependencies (views on functions, functions on the caches'
+    // row types), so there the dependants go first.
+    if (modern) s.drop = views + functions + caches + dataTables + viewTables;
+    else s.drop = dataTables + caches + functions + views + viewTables;
+    return s;
+}
+
+} // namespace basSQL

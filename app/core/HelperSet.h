@@ -1,0 +1,43 @@
+#pragma once
+// The helper set as data: every table, function and view the program keeps in each database
+// it administers, with the statements that create it, for the server of the session.
+#include "ServerProfile.h"
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace basSQL {
+
+// The helper version recorded in row 1 of corvane_param.
+constexpr int HelperVersion = 2;
+
+struct HelperObject {
+    QString name;
+    int kind = 0;             // the ObjectExists kind: table, function or view
+    QString status;           // the status text of its creation block
+    QStringList statements;   // creating statements in order, grants included
+};
+
+struct HelperSet {
+    HelperObject desc, param, revLog, seqCache, tableCache;
+    QList<HelperObject> functions;   // in creation order
+    QList<HelperObject> views;       // in creation order
+    QStringList rowInserts;          // rows 1, 2 and 3 of corvane_param, with their defaults
+    QString versionUpdate;           // sets row 1 to the helper version
+    // The drop, in an order the server accepts; the flag marks statements sent only when
+    // the data tables go as well.
+    QList<QPair<QString, bool>> drop;
+    // Every name of the set and of its legacy tables.
+    QStringList tableNames() const;
+    QStringList functionNames() const;
+    QStringList viewNames() const;
+};
+
+// The title word of a helper view, used in its status texts ("Tables" for corvane_tables).
+QString ViewTitle(const QString& viewName);
+
+// The set for a server: the 7.x texts or their modern equivalents, LAST_SYSTEM_OID written in.
+HelperSet helperSet(const ServerProfile& profile);
+
+} // namespace basSQL
