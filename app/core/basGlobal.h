@@ -4,6 +4,8 @@
 #include "ServerProfile.h"
 #include "platform/ado/Ado.h"
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace basGlobal {
 
@@ -15,6 +17,8 @@ inline QString gConnectString;         // "DSN=...;UID=...;PWD=..." with brace-q
 inline ServerProfile gServerProfile;   // read once per logon
 
 inline int gAbort = 0;                 // -1 aborts the start or the logon
+inline bool gCmdLinePwdUsed = false;     // the command line's password has been offered once
+inline std::optional<QStringList> gCommandLine;  // datasource, user, password; unset: the process's own arguments
 
 // Settings mirrored from the registry at start-up.
 inline bool gLogging = false;

@@ -1,0 +1,65 @@
+#include "Datasources.h"
+#include "ReportError.h"
+#include "basGlobal.h"
+#include "platform/odbcconfig/OdbcConfig.h"
+
+namespace basMisc {
+
+QStringList PostgreSQLDatasources() {
+    QStringList out;
+    for (const odbcconfig::DataSource& d : odbcconfig::DataSources())
+        if (d.driver == PostgreSQLDriver && !d.name.trimmed().isEmpty()) out << d.name;
+    return out;
+}
+
+bool DSNExists(const QString& name) {
+    bool found = false;
+    for (const odbcconfig::DataSource& d : odbcconfig::DataSources())
+        if (d.name.compare(name, Qt::CaseInsensitive) == 0) found = true;
+    return found;
+}
+
+namespace {
+QString liveValue(const QString& key, const QString& where) {
+    QString value;
+    platform::trap(where, [&] { value = basGlobal::gConnection.ConnectionValue(key); });
+    return value;
+}
+} // namespace
+
+QString DSNServer() { return liveValue(QStringLiteral("SERVER"), QStringLiteral("basMisc, DSNServer")); }
+QString DSNPort() { return liveValue(QStringLiteral("PORT"), QStringLiteral("basMisc, DSNPort")); }
+
+QList<std::pair<QString, QString>> DatasourceAttributes(const QString& name, const QString& server,
+                                                        const QString& port, const QString& database) {
+    return {
+        {QStringLiteral("DSN"), name},
+        {QStringLiteral("Servername"), server},
+        {QStringLiteral("Port"), port},
+        {QStringLiteral("Database"), database},
+        {QStringLiteral("ReadOnly"), QStringLiteral("0")},
+        {QStringLiteral("Protocol"), QStringLiteral("6.4")},
+        {QStringLiteral("ShowOidColumn"), QStringLiteral("1")},
+        {QStringLiteral("FakeOidIndex"), QStringLiteral("1")},
+        {QStringLiteral("RowVersioning"), QStringLiteral("0")},
+    };
+}
+
+bool DatasourceTextAllowed(const QString& text) { return odbcconfig::IsSafeText(text); }
+
+void CreateDatasource(bool system, const QString& name, const QString& server, const QString& port,
+                      const QString& database) {
+    const QString src = QStringLiteral("basMisc, CreateDatasource");
+    if (DSNExists(name))
+        throw platform::Error(platform::err::InvalidArgument, QStringLiteral("A DSN with this name already exists!"), src);
+    if (!odbcconfig::DriverInstalled(PostgreSQLDriver))
+        throw platform::Error(platform::err::ProviderError,
+                              QStringLiteral("The ODBC driver \"%1\" is not registered.").arg(PostgreSQLDriver), src);
+    // the section name stands for itself; the DSN key inside it is not part of the file
+    auto attributes = DatasourceAttributes(name, server, port, database);
+    attributes.removeFirst();
+    odbcconfig::WriteDataSource(system ? odbcconfig::Scope::System : odbcconfig::Scope::User, name, PostgreSQLDriver,
+                                attributes);
+}
+
+} // namespace basMisc

@@ -1,0 +1,78 @@
+#include "Session.h"
+#include "Status.h"
+#include "StatusSurface.h"
+#include "basGlobal.h"
+#include "utilities/KxUtils.h"
+#if __has_include("ServerChecks.h")
+#include "ServerChecks.h"
+#define CORVANE_HAVE_SERVER_CHECKS 1
+#endif
+#include <QApplication>
+#include <QWidget>
+#include <cstdlib>
+
+namespace basMisc {
+
+namespace {
+std::function<void()> g_endProcess;
+const QString kSection = QStringLiteral("Software\\Corvane");
+} // namespace
+
+QString LogonConnectString(const QString& datasource, const QString& user, const QString& password) {
+    return QStringLiteral("DSN=") + ado::connectionValue(datasource) + QStringLiteral(";UID=") +
+           ado::connectionValue(user) + QStringLiteral(";PWD=") + ado::connectionValue(password);
+}
+
+void Logon(const QString& datasource, const QString& user, const QString& password) {
+    using namespace basGlobal;
+    gConnectString = LogonConnectString(datasource, user, password);
+    if (gConnection.State() != ado::adStateClosed) gConnection.Close();
+    // An empty name would reach the driver manager's default datasource.
+    if (datasource.isEmpty())
+        throw platform::Error(platform::err::InvalidArgument, QStringLiteral("No datasource is selected."),
+                              QStringLiteral("frmODBCLogon"));
+    gConnection.Open(gConnectString);
+    ServerProfile profile;
+    try {
+        profile = ServerProfile::read(gConnection);
+    } catch (...) {
+        gConnection.Close();
+        throw;
+    }
+    gServerProfile = profile;
+    gDatasource = datasource;
+    gUsername = user;
+    gPassword = password;
+#ifdef CORVANE_HAVE_SERVER_CHECKS
+    ResetSuperUser();
+#endif
+
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("frmMain")) w->setWindowTitle(gDatasource + QStringLiteral(" - Corvane v") + ProgramVersion());
+    ShowSessionStatus();
+
+    KxUtils& kx = KxUtils::instance();
+    kx.RegWrite(KxUtils::HKEY_CURRENT_USER, kSection, QStringLiteral("DataSource"), KxUtils::ValString, datasource);
+    kx.RegWrite(KxUtils::HKEY_CURRENT_USER, kSection, QStringLiteral("Username"), KxUtils::ValString, user);
+}
+
+void ShowSessionStatus() {
+    if (StatusSurface* s = statusSurface()) {
+        s->setPanel(1, QStringLiteral("Ready"));
+        s->setPanel(3, QStringLiteral("Connected to: ") + basGlobal::gDatasource);
+        s->setPanel(4, QStringLiteral("Username: ") + basGlobal::gUsername);
+    }
+}
+
+void EndProcess() {
+    if (g_endProcess) {
+        g_endProcess();
+        return;
+    }
+    // At once: no window's unload runs and nothing is saved.
+    std::exit(0);
+}
+
+void setEndProcessHook(std::function<void()> hook) { g_endProcess = std::move(hook); }
+
+} // namespace basMisc

@@ -1,0 +1,99 @@
+#include "frmPassword.h"
+#include "PasswordVerifier.h"
+#include "Session.h"
+#include "SqlText.h"
+#include "basGlobal.h"
+#include "platform/forms/Forms.h"
+#include "platform/err/Err.h"
+#include "platform/ui/Dialogs.h"
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+constexpr int twips(int t) { return t / 15; }
+constexpr int kWidth = twips(3555), kHeight = twips(2130);
+} // namespace
+
+frmPassword::frmPassword(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmPassword"));
+    setWindowTitle(QStringLiteral("Change Password"));
+    auto box = [this] {
+        auto* t = new QLineEdit(this);
+        t->setEchoMode(QLineEdit::Password);
+        return t;
+    };
+    txtCurrent = box();
+    txtNew = box();
+    txtConfirm = box();
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setDefault(true);
+    auto* form = new QFormLayout(this);
+    form->addRow(QStringLiteral("Current Password"), txtCurrent);
+    form->addRow(QStringLiteral("New Password"), txtNew);
+    form->addRow(QStringLiteral("Confirm Password"), txtConfirm);
+    form->addRow(cmdOK);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    for (QLineEdit* t : {txtCurrent, txtNew, txtConfirm})
+        connect(t, &QLineEdit::returnPressed, this, [this] { cmdOK_Click(); });
+    Form_Load();
+}
+
+void frmPassword::Form_Load() {
+    platform::trap(QStringLiteral("frmPassword, Form_Load"), [&] { resize(qMax(kWidth, sizeHint().width()), qMax(kHeight, sizeHint().height())); });
+}
+
+void frmPassword::Form_Resize() {
+    platform::trap(QStringLiteral("frmPassword, Form_Resize"), [&] {
+        QWidget* frame = parentWidget() ? parentWidget() : this;  // the MDI sub-window when hosted
+        if (frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
+        if (width() < kWidth || height() < kHeight) resize(qMax(width(), kWidth), qMax(height(), kHeight));
+    });
+}
+
+void frmPassword::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    Form_Resize();
+}
+
+void frmPassword::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) cmdOK_Click();
+    else QWidget::keyPressEvent(e);
+}
+
+QString frmPassword::PasswordStatement(const QString& user, const QString& password) {
+    // Modern servers take the verifier: the password itself never travels in a statement the
+    // server might log.
+    const QString secret = basGlobal::gServerProfile.atLeast(10) ? basMisc::ScramVerifier(password) : password;
+    return QStringLiteral("ALTER USER ") + basMisc::QuoteIdent(user) + QStringLiteral(" WITH PASSWORD '") +
+           basMisc::EscapeString(secret) + QStringLiteral("'");
+}
+
+void frmPassword::cmdOK_Click() {
+    platform::trap(QStringLiteral("frmPassword, cmdOK_Click"), [&] {
+        auto refuse = [](const QString& text) { ui::MsgBox(text, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Error")); };
+        const QString pw = txtNew->text();
+        if (txtCurrent->text() != basGlobal::gPassword) return refuse(QStringLiteral("Incorrect Password!"));
+        if (pw != txtConfirm->text()) return refuse(QStringLiteral("Passwords do not match!"));
+        if (pw.size() < 6) return refuse(QStringLiteral("Password must be at least 6 characters long!"));
+        // Quotes and backslashes are safe in the escaped literal; a blank would split the
+        // command line's words, and control characters cannot be typed at a logon.
+        for (const QChar c : pw)
+            if (c.isSpace() || c.category() == QChar::Other_Control)
+                return refuse(QStringLiteral("Illegal characters in password!"));
+
+        // Neither logged nor shown in the SQL view nor kept in the revision log.
+        basGlobal::gConnection.Execute(PasswordStatement(basGlobal::gUsername, pw));
+
+        // Connections opened from now on (the list selectors') need the new password, and the
+        // log masking follows it.
+        basGlobal::gPassword = pw;
+        basGlobal::gConnectString = basMisc::LogonConnectString(basGlobal::gDatasource, basGlobal::gUsername, pw);
+
+        ui::MsgBox(QStringLiteral("Password successfully changed!"), ui::vbOKOnly | ui::vbInformation,
+                   QStringLiteral("Success!!"));
+        forms::Unload(this);
+    });
+}

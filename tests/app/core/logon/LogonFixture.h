@@ -1,0 +1,72 @@
+#pragma once
+// The session state a logon test starts from: no connection, a registry of its own, scripted
+// answers, recorded error reports, a status bar stand-in and an end of process that records.
+#include "ScriptedResponder.h"
+#include "TestEnv.h"
+#include "Session.h"
+#include "StatusSurface.h"
+#include "basGlobal.h"
+#include "platform/err/Err.h"
+#include <QFile>
+#include <QMap>
+#include <gtest/gtest.h>
+
+namespace logontest {
+
+struct Panels : StatusSurface {
+    QMap<int, QString> text;
+    void showLog(const QString&, int) override {}
+    QString panel(int i) const override { return text.value(i); }
+    void setPanel(int i, const QString& t) override { text[i] = t; }
+    void setBusy(bool) override {}
+};
+
+struct Report {
+    platform::Error error;
+    QString where;
+};
+
+class LogonTest : public ::testing::Test {
+protected:
+    testenv::RegistryFolder registry;
+    testenv::ScriptedResponder answers;
+    Panels panels;
+    std::vector<Report> reports;
+    int endRequests = 0;
+
+    void SetUp() override {
+        using namespace basGlobal;
+        if (gConnection.IsOpen()) gConnection.Close();
+        gDatasource.clear();
+        gUsername.clear();
+        gPassword.clear();
+        gConnectString.clear();
+        gAbort = 0;
+        gCmdLinePwdUsed = false;
+        gCommandLine = QStringList();
+        basMisc::setStatusSurface(&panels);
+        basMisc::setEndProcessHook([this] { ++endRequests; });
+        platform::setErrorReporter([this](const platform::Error& e, const QString& where) { reports.push_back({e, where}); });
+    }
+    void TearDown() override {
+        if (basGlobal::gConnection.IsOpen()) basGlobal::gConnection.Close();
+        basMisc::setStatusSurface(nullptr);
+        basMisc::setEndProcessHook({});
+        platform::setErrorReporter({});
+        basGlobal::gCommandLine.reset();
+    }
+
+    static const testenv::Cluster& pg() { return testenv::cluster(); }
+    // The database the session is on, asked through the session itself.
+    static QString currentDatabase() {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT current_database()"), basGlobal::gConnection);
+        return rs.Fields(0).Text();
+    }
+    static QByteArray odbcIni() {
+        QFile f(testenv::odbcIniPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+} // namespace logontest
