@@ -1,5 +1,6 @@
 // The logon dialog opens the one session from the command line, the saved values or the user, and refuses or reports failed logons.
 #include "LogonFixture.h"
+#include "ServerChecks.h"
 #include "frmODBCLogon.h"
 #include "utilities/KxUtils.h"
 #include <QComboBox>
@@ -156,6 +157,8 @@ TEST_F(LogonTest, UnreachableDatasourceIsReportedAndTheDialogStays) {
 
 TEST_F(LogonTest, PlainUserLogsOn) {
     testenv::TestDatabase db(QStringLiteral("plain"));
+    basMisc::Logon(db.dsn(), pg().su, pg().suPassword);
+    EXPECT_TRUE(basMisc::SuperUser());
     frmODBCLogon dlg;
     dlg.Form_Load(QStringList{db.dsn(), pg().user, pg().userPassword});
     dlg.Form_Activate();
@@ -165,6 +168,8 @@ TEST_F(LogonTest, PlainUserLogsOn) {
     rs.Open(QStringLiteral("SELECT current_user, usesuper FROM pg_user WHERE usename = current_user"), gConnection);
     EXPECT_EQ(rs.Fields(0).Text(), pg().user);
     EXPECT_FALSE(rs.Fields(1).Value().toBool());
+    // the remembered answer belonged to the previous session
+    EXPECT_FALSE(basMisc::SuperUser());
 }
 
 TEST_F(LogonTest, PasswordWithSeparatorsCannotChangeTheConnectString) {

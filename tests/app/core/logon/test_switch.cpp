@@ -63,11 +63,31 @@ TEST_F(LogonTest, SwitchClosesChildWindowsAndMovesTheSession) {
     EXPECT_TRUE(basGlobal::gTracking);
     EXPECT_FLOAT_EQ(basGlobal::gTrackVer, 2.5f);
     EXPECT_EQ(panels.text.value(3), QStringLiteral("Connected to: ") + b.dsn());
-#if __has_include("HelperObjects.h")
     // the helper objects were checked in the new database, not the old one
     EXPECT_EQ(b.psql(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = 'corvane_tables'")), QStringLiteral("1"));
     EXPECT_EQ(a.psql(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = 'corvane_tables'")), QStringLiteral("0"));
-#endif
+}
+
+TEST_F(LogonTest, SwitchRefusedByTheHelperCheckAsksForAnotherLogon) {
+    testenv::TestDatabase a(QStringLiteral("switch_from")), b(QStringLiteral("switch_bare"));
+    basMisc::Logon(a.dsn(), pg().su, pg().suPassword);
+    answers.answers = {ui::vbYes};
+    // a plain user meets a database without helper objects; then a superuser logs on
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<frmODBCLogon*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dlg);
+        dlg->cboDSNList->setCurrentIndex(dlg->cboDSNList->findText(b.dsn()));
+        dlg->txtUID->setText(pg().user);
+        dlg->txtPWD->setText(pg().userPassword);
+        dlg->cmdOK_Click();
+        answerLogon(b.dsn(), pg().su, pg().suPassword);
+    });
+    basMisc::mnuSelectdb_Click(nullptr);
+    EXPECT_TRUE(reports.empty()) << (reports.empty() ? "" : reports[0].error.Description.toStdString());
+    EXPECT_EQ(basGlobal::gUsername, pg().su);
+    EXPECT_EQ(basGlobal::gAbort, 0);
+    EXPECT_EQ(currentDatabase(), b.name);
+    EXPECT_EQ(b.psql(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = 'corvane_tables'")), QStringLiteral("1"));
 }
 
 TEST_F(LogonTest, SwitchAnsweredNoChangesNothing) {
