@@ -1,0 +1,313 @@
+#include "frmSQLInput.h"
+#include "SqlFile.h"
+#include "StatementText.h"
+#include "Status.h"
+#include "Twips.h"
+#include "basGlobal.h"
+#include "controls/selector/Kx_AdoSelector.h"
+#include "frmSQLOutput.h"
+#include "platform/err/Err.h"
+#include "platform/forms/Forms.h"
+#include "platform/ui/Dialogs.h"
+#include "utilities/KxUtils.h"
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#if __has_include("SqlHelpers.h")
+#include "SqlHelpers.h"
+#define CORVANE_HAVE_SQLHELPERS 1
+#endif
+#if __has_include("frmSQLWizard.h")
+#include "frmSQLWizard.h"
+#define CORVANE_HAVE_WIZARD 1
+#endif
+
+using sqltools::twips;
+
+namespace {
+const QString kKey = QStringLiteral("Software\\Corvane");
+const QString kViewer = QStringLiteral("Recordset Viewer");
+QString where(const char* proc) { return QStringLiteral("frmSQL, ") + QLatin1String(proc); }
+} // namespace
+
+frmSQLInput::frmSQLInput(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmSQLInput"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumSize(twips(6705), twips(3600));
+
+    txtSQL = new QPlainTextEdit(this);
+    txtSQL->setObjectName(QStringLiteral("txtSQL"));
+    txtSQL->setToolTip(QStringLiteral("Enter an SQL query to execute"));
+    txtSQL->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtSQL->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtSQL->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    auto button = [&](const char* name, const char* text, const char* tip, int left, int width) {
+        auto* b = new QPushButton(QString::fromLatin1(text), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(QString::fromLatin1(tip));
+        b->setGeometry(twips(left), 0, twips(width), twips(330));
+        return b;
+    };
+    cmdLoad = button("cmdLoad", "&Load", "Load a query.", 0, 810);
+    cmdSave = button("cmdSave", "&Save", "Save the current query.", 855, 795);
+    cmdSQLWizard = button("cmdSQLWizard", "&Wizard", "Run the SQL Wizard.", 1710, 810);
+    cmdExecute = button("cmdExecute", "&Execute to:", "Execute the SQL query to the selected output option.", 0, 1035);
+    kxsExporters = new Kx_AdoSelector(this);
+    kxsExporters->setObjectName(QStringLiteral("kxsExporters"));
+    kxsExporters->setToolTip(QStringLiteral("Select where to execute the query to."));
+    kxsExporters->resize(twips(2895), kxsExporters->sizeHint().height());
+#ifndef CORVANE_HAVE_WIZARD
+    cmdSQLWizard->setEnabled(false);   // the query wizard is not part of this build yet
+#endif
+
+    connect(txtSQL, &QPlainTextEdit::textChanged, this, [this] { txtSQL_Change(); });
+    connect(cmdLoad, &QPushButton::clicked, this, [this] { cmdLoad_Click(); });
+    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdSQLWizard, &QPushButton::clicked, this, [this] { cmdSQLWizard_Click(); });
+    connect(cmdExecute, &QPushButton::clicked, this, [this] { cmdExecute_Click(); });
+    Form_Load();
+}
+
+QString frmSQLInput::SQLText() const {
+    return txtSQL->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+void frmSQLInput::setSQLText(const QString& text) {
+    txtSQL->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+}
+
+void frmSQLInput::Form_Load() {
+    platform::trap(where("Form_Load"), [&] {
+        basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
+        QString display = QStringLiteral("Screen;");
+        QString keys = QStringLiteral("SC;");
+        const auto& exporters = basGlobal::gExporters;
+        for (size_t i = 0; i < exporters.size(); ++i) {
+            // An empty slot keeps its key but shows nothing.
+            if (exporters[i]) display += exporters[i]->Description() + QLatin1Char(';');
+            keys += QString::number(i) + QLatin1Char(';');
+        }
+        kxsExporters->setSelectorType(lstSelector);
+        kxsExporters->setDisplayList(display);
+        kxsExporters->setIndexList(keys);
+        kxsExporters->LoadList();
+        kxsExporters->SelectItemText(
+            KxUtils::instance().RegRead(KxUtils::HKEY_CURRENT_USER, kKey, kViewer, QStringLiteral("Screen")));
+        bEdited = false;
+        resize(twips(6705), twips(3600));
+    });
+}
+
+void frmSQLInput::Form_Resize() {
+    platform::trap(where("Form_Resize"), [&] {
+        if (isMinimized()) return;
+        const int w = width(), h = height();
+        const int bh = cmdExecute->height();
+        txtSQL->setGeometry(0, 0, w, h - bh - twips(50));
+        const int top = h - bh;
+        for (QPushButton* b : {cmdLoad, cmdSave, cmdSQLWizard}) b->move(b->x(), top);
+        kxsExporters->move(w - kxsExporters->width(), top + (bh - kxsExporters->height()) / 2);
+        cmdExecute->move(kxsExporters->x() - cmdExecute->width() - twips(50), top);
+    });
+}
+
+void frmSQLInput::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    Form_Resize();
+}
+
+void frmSQLInput::cmdExecute_Click() {
+    ado::Recordset rs;
+    platform::trap(
+        where("cmdExecute_Click"),
+        [&] {
+            const QString text = SQLText();
+            if (text.size() < 5) return;
+            KxUtils::instance().RegWrite(KxUtils::HKEY_CURRENT_USER, kKey, kViewer, KxUtils::ValString,
+                                         kxsExporters->Caption());
+            const QString statement = sqltools::NormaliseStatement(text);
+            if (!sqltools::HasStatement(statement)) {
+                // Only blanks and comments: nothing would run, so nothing is reported as run.
+                ui::MsgBox(QStringLiteral("There is no SQL statement to execute."), ui::vbExclamation,
+                           QStringLiteral("Error"));
+                return;
+            }
+            basMisc::LogLine(QStringLiteral("Executing: ") + statement);
+            if (!sqltools::IsSelect(statement)) {
+                basMisc::BeginStatus(QStringLiteral("Executing SQL Query..."));
+                basGlobal::gConnection.Execute(statement);
+#ifdef CORVANE_HAVE_SQLHELPERS
+                basMisc::LogQuery(statement);
+#endif
+                basMisc::EndStatus();
+                ui::MsgBox(QStringLiteral("Query Executed OK!"), ui::vbInformation, ui::ProgramTitle);
+                return;
+            }
+            basMisc::BeginStatus(QStringLiteral("Executing SQL Query..."));
+            const QString key = kxsExporters->Text();
+            rs.Open(statement, basGlobal::gConnection, ado::adOpenForwardOnly, ado::adLockReadOnly);
+            if (!rs.IsOpen()) {
+                // SELECT ... INTO gives no rows to show.
+                basMisc::EndStatus();
+                ui::MsgBox(QStringLiteral("Query Executed OK!"), ui::vbInformation, ui::ProgramTitle);
+                return;
+            }
+            // An output that no longer exists (an empty key) shows the rows on the screen.
+            if (key == QLatin1String("SC") || key.isEmpty()) {
+                auto* viewer = new frmSQLOutput();
+                forms::Load(viewer);
+                viewer->Display(rs);
+                forms::Show(viewer);
+                viewer->raise();
+            } else {
+                bool ok = false;
+                const int i = key.toInt(&ok);
+                const auto& exporters = basGlobal::gExporters;
+                if (!ok || i < 0 || size_t(i) >= exporters.size() || !exporters[size_t(i)])
+                    throw platform::Error(9, QStringLiteral("Subscript out of range"), QStringLiteral("frmSQL"));
+                const auto exporter = exporters[size_t(i)];
+                basMisc::LogLine(QStringLiteral("Running Exporter: ") + exporter->Description() + QStringLiteral(" v") +
+                                 exporter->Version());
+                std::optional<ado::Recordset> rsData = rs;
+                rs = ado::Recordset();
+                QString szConfig;
+                exporter->Export(rsData, szConfig);
+                // Whatever came back (closed, open or none) is released here.
+                rsData.reset();
+            }
+            basMisc::EndStatus();
+        },
+        [] { basMisc::EndStatus(); });
+}
+
+void frmSQLInput::Get_Filename() {
+#ifdef CORVANE_HAVE_SQLHELPERS
+    const bool bare = basMisc::CountChar(CommonDialog1_FileName, '\\') == 0 &&
+                      basMisc::CountChar(CommonDialog1_FileName, '/') == 0;
+#else
+    const bool bare = !CommonDialog1_FileName.contains(QLatin1Char('\\')) && !CommonDialog1_FileName.contains(QLatin1Char('/'));
+#endif
+    // Paths here are separated by "/"; a "\" counts as well, as in names typed by hand.
+    szFileTitle = bare ? CommonDialog1_FileName
+                       : CommonDialog1_FileName.mid(std::max(CommonDialog1_FileName.lastIndexOf(QLatin1Char('\\')),
+                                                             CommonDialog1_FileName.lastIndexOf(QLatin1Char('/'))) + 1);
+}
+
+void frmSQLInput::setTitleWithFile() {
+    setWindowTitle(szTitle + QStringLiteral(" (") + szFileTitle + QLatin1Char(')'));
+}
+
+void frmSQLInput::cmdLoad_Click() {
+    platform::trap(where("cmdLoad_Click"), [&] {
+        if (bEdited &&
+            ui::MsgBox(QStringLiteral("This query has been edited - do you wish to save it?"), ui::vbYesNo | ui::vbQuestion,
+                       QStringLiteral("Save Query")) == ui::vbYes)
+            cmdSave_Click();
+        CommonDialog1_FileName.clear();
+        CommonDialog1_FileName = ui::OpenFileName(QStringLiteral("Load SQL Query"),
+                                                  QStringLiteral("SQL Scripts (*.sql)|*.sql|All Files (*.*)|*.*"));
+        if (CommonDialog1_FileName.isEmpty()) return;
+        if (!QFileInfo::exists(CommonDialog1_FileName))
+            throw platform::Error(53, QStringLiteral("File not found: ") + CommonDialog1_FileName, QStringLiteral("frmSQL"));
+        txtSQL->clear();
+        basMisc::LogLine(QStringLiteral("Loading ") + CommonDialog1_FileName);
+        setSQLText(sqltools::ReadSqlFile(CommonDialog1_FileName));
+        Get_Filename();
+        setTitleWithFile();
+        bEdited = false;
+    });
+}
+
+bool frmSQLInput::cmdSave_Click() {
+    bool saved = false;
+    platform::trap(where("cmdSave_Click"), [&] {
+        QString start = CommonDialog1_FileName;
+        while (true) {
+            const QString name = ui::SaveFileName(QStringLiteral("Save SQL Query"), QStringLiteral("SQL Scripts (*.sql)|*.sql"), start);
+            // Cancel ends the command silently; the dialog's name stays as it was.
+            if (name.isEmpty()) return;
+            CommonDialog1_FileName = name;
+            if (QFileInfo::exists(name) &&
+                ui::MsgBox(QStringLiteral("File exists - overwrite?"), ui::vbYesNo | ui::vbQuestion,
+                           QStringLiteral("Overwrite File")) != ui::vbYes) {
+                start = name;   // asked again, starting from the declined name
+                continue;
+            }
+            basMisc::LogLine(QStringLiteral("Writing ") + name);
+            sqltools::WriteSqlFile(name, SQLText());
+            Get_Filename();
+            setTitleWithFile();
+            bEdited = false;
+            saved = true;
+            return;
+        }
+    });
+    return saved;
+}
+
+void frmSQLInput::cmdSQLWizard_Click() {
+    platform::trap(where("cmdSQLWizard_Click"), [&] {
+#ifdef CORVANE_HAVE_WIZARD
+        auto* wizard = new frmSQLWizard();
+        forms::Load(wizard);
+        wizard->Tag = QString::number(forms::IdOf(this));
+        wizard->setWindowTitle(wizard->windowTitle() + QStringLiteral(" (") + windowTitle() + QLatin1Char(')'));
+        forms::Show(wizard);
+#endif
+    });
+}
+
+void frmSQLInput::txtSQL_Change() {
+    platform::trap(where("txtSQL_Change"), [&] {
+        setWindowTitle(CommonDialog1_FileName.isEmpty()
+                           ? szTitle + QStringLiteral(" (Edited)")
+                           : szTitle + QStringLiteral(" (") + szFileTitle + QStringLiteral(") (Edited)"));
+        bEdited = true;
+    });
+}
+
+bool frmSQLInput::Form_Unload() {
+    bool close = true;
+    platform::trap(where("Form_Unload"), [&] {
+        if (bEdited &&
+            ui::MsgBox(QStringLiteral("This query has been edited - do you wish to save it?"), ui::vbYesNo | ui::vbQuestion,
+                       QStringLiteral("Save Query")) == ui::vbYes)
+            close = cmdSave_Click();
+    });
+    return close;
+}
+
+void frmSQLInput::closeEvent(QCloseEvent* e) {
+    if (Form_Unload()) e->accept();
+    else e->ignore();
+}
+
+namespace sqltools {
+
+frmSQLInput* NewSQLWindow() {
+    frmSQLInput* w = nullptr;
+    platform::trap(QStringLiteral("frmMain, mnuToolsSQL_Click"), [&] {
+        // The numbers in use, read from the captions "SQL - n" and "SQL - n (...)".
+        QList<int> used;
+        for (QWidget* f : forms::Forms()) {
+            const QString c = f->windowTitle();
+            if (!c.startsWith(QLatin1String("SQL - "))) continue;
+            QString rest = c.mid(6);
+            if (c.contains(QLatin1Char('('))) rest = rest.section(QLatin1Char(' '), 0, 0);
+            used << rest.toInt();
+        }
+        int n = 1;
+        while (used.contains(n)) ++n;
+        w = new frmSQLInput();
+        forms::Load(w);
+        forms::Show(w);
+        w->szTitle = QStringLiteral("SQL - ") + QString::number(n);
+        w->setWindowTitle(w->szTitle);
+        w->raise();
+    });
+    return w;
+}
+
+} // namespace sqltools

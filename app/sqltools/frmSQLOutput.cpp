@@ -1,0 +1,239 @@
+#include "frmSQLOutput.h"
+#include "QueryAnalysis.h"
+#include "SqlText.h"
+#include "Status.h"
+#include "Twips.h"
+#include "basGlobal.h"
+#include "platform/err/Err.h"
+#if __has_include("SqlHelpers.h")
+#include "SqlHelpers.h"
+#define CORVANE_HAVE_SQLHELPERS 1
+#endif
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+
+using sqltools::twips;
+
+frmSQLOutput::frmSQLOutput(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmSQLOutput"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("SQL Output"));
+    resize(twips(8160), twips(3195));
+    setMinimumSize(twips(5820), twips(3600));
+
+    picTools = new QWidget(this);
+    picTools->setObjectName(QStringLiteral("picTools"));
+    auto button = [&](const char* name, const char* text, const char* tip, int left, int width) {
+        auto* b = new QPushButton(QString::fromLatin1(text), picTools);
+        b->setObjectName(QString::fromLatin1(name));
+        if (tip) b->setToolTip(QString::fromLatin1(tip));
+        b->setGeometry(twips(left), twips(45), twips(width), twips(330));
+        return b;
+    };
+    cmdAdd = button("cmdAdd", "&Add", "Add a new record.", 45, 825);
+    cmdEdit = button("cmdEdit", "&Edit", "Edit the selected record.", 945, 825);
+    cmdDelete = button("cmdDelete", "&Delete", "Delete the selected record.", 1845, 825);
+    cmdSave = button("cmdSave", "&Save", nullptr, 45, 1275);
+    cmdCancel = button("cmdCancel", "&Cancel", nullptr, 1395, 1275);
+    cmdEdit->setEnabled(false);
+    cmdDelete->setEnabled(false);
+    cmdSave->hide();
+    cmdCancel->hide();
+    lblInfo = new QLabel(QStringLiteral("0 Records"), picTools);
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lblInfo->move(twips(2745), twips(120));
+    lblInfo->adjustSize();
+
+    lvData = new QTableView(this);
+    lvData->setObjectName(QStringLiteral("lvData"));
+    model = new sqltools::ResultModel(this);
+    lvData->setModel(model);
+    lvData->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvData->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvData->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvData->setWordWrap(false);
+    // One fixed row height and no row header: the view then never measures rows, which keeps
+    // a million of them as quick as ten.
+    lvData->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    lvData->verticalHeader()->setDefaultSectionSize(lvData->fontMetrics().height() + 4);
+    lvData->verticalHeader()->hide();
+    lvData->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    lvData->horizontalHeader()->setHighlightSections(false);
+    connect(lvData->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { lvData_ItemClick(); });
+
+    picEdit = new QWidget(this);
+    picEdit->setObjectName(QStringLiteral("picEdit"));
+    picEdit->setAutoFillBackground(true);
+    picEdit->hide();
+    picScroll = new QWidget(picEdit);
+    picScroll->setObjectName(QStringLiteral("picScroll"));
+    scScroll = new QScrollBar(Qt::Vertical, picEdit);
+    scScroll->setObjectName(QStringLiteral("scScroll"));
+    scScroll->setSingleStep(10);
+    scScroll->setPageStep(100);
+    connect(scScroll, &QScrollBar::valueChanged, this, [this] { scScroll_Change(); });
+
+    auto* label = new QLabel(QStringLiteral("Field Label"), picScroll);
+    label->setObjectName(QStringLiteral("lblField"));
+    label->adjustSize();
+    lblField.push_back(label);
+    auto* box = new QPlainTextEdit(picScroll);
+    box->setObjectName(QStringLiteral("txtField"));
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setFixedHeight(box->fontMetrics().lineSpacing() * 2 + 12);
+    txtField.push_back(box);
+    txtFieldTag.push_back(false);
+    box->installEventFilter(this);
+    connect(box, &QPlainTextEdit::textChanged, this, [this] { txtField_Change(0); });
+
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    Form_Load();
+}
+
+frmSQLOutput::~frmSQLOutput() = default;
+
+void frmSQLOutput::Form_Load() {
+    platform::trap(QStringLiteral("frmSQLOutput, Form_Load"),
+                   [&] { basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName()); });
+}
+
+bool frmSQLOutput::isPlainTable(const QString& asWritten, const QString& bare) const {
+#ifdef CORVANE_HAVE_SQLHELPERS
+    if (basMisc::ObjectExists(bare, 5) != 0) return false;
+#endif
+    // The view test by name alone misses materialized views, schema-qualified names and
+    // names that are no relation at all (a WITH query); the server resolves the name as
+    // the statements would.
+    const QString sql = QStringLiteral("SELECT relkind FROM pg_class WHERE oid = to_regclass('") +
+                        basMisc::EscapeString(asWritten) + QStringLiteral("')");
+    basMisc::LogLine(QStringLiteral("Executing: ") + sql);
+    try {
+        ado::Recordset rs;
+        rs.Open(sql, basGlobal::gConnection);
+        if (rs.EOF_()) return false;
+        const QString kind = rs.Fields(0).Text();
+        return kind == QLatin1String("r") || kind == QLatin1String("p") || kind == QLatin1String("f");
+    } catch (const platform::Error& e) {
+        // A name the server cannot even parse is no table to write to.
+        platform::logDiagnostic(QStringLiteral("frmSQLOutput, isPlainTable: ") + e.Description);
+        return false;
+    }
+}
+
+void frmSQLOutput::Display(ado::Recordset& rsQuery) {
+    platform::trap(QStringLiteral("frmSQLOutput, Display"), [&] {
+        m_rs = rsQuery;
+        const QString source = m_rs.Source();
+        const sqltools::QueryAnalysis a = sqltools::AnalyseQuery(
+            source, [this](const QString& w, const QString& b) { return isPlainTable(w, b); });
+        szTable = a.szTable;
+        szWhere = a.szWhere;
+        bEditable = a.bEditable;
+        setWindowTitle(QStringLiteral("SQL Output - ") + source);
+        cmdAdd->setEnabled(bEditable);
+        cmdEdit->setEnabled(bEditable);
+        cmdDelete->setEnabled(bEditable);
+        LoadGrid();
+    });
+}
+
+void frmSQLOutput::LoadGrid() {
+    platform::trap(
+        QStringLiteral("frmSQLOutput, LoadGrid"),
+        [&] {
+            cmdSave->hide();
+            cmdCancel->hide();
+            basMisc::BeginStatus(QStringLiteral("Loading Data..."));
+            model->load(m_rs);
+            lblInfo->setText(QStringLiteral("Record 0 of 0"));
+            lblInfo->adjustSize();
+            if (model->rowCount() > 0) selectRow(0);
+            basMisc::EndStatus();
+        },
+        [] { basMisc::EndStatus(); });
+}
+
+int frmSQLOutput::selectedRow() const {
+    const QModelIndex i = lvData->selectionModel()->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void frmSQLOutput::selectRow(int row) {
+    if (row < 0 || row >= model->rowCount()) {
+        lvData->selectionModel()->clear();
+        return;
+    }
+    lvData->selectionModel()->setCurrentIndex(model->index(row, 0),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void frmSQLOutput::showCounter() {
+    const int n = model->rowCount();
+    const int r = selectedRow();
+    lblInfo->setText(n == 0 ? QStringLiteral("Record 0 of 0")
+                            : QStringLiteral("Record %1 of %2").arg(r + 1).arg(n));
+    lblInfo->adjustSize();
+}
+
+void frmSQLOutput::lvData_ItemClick() {
+    platform::trap(QStringLiteral("frmSQLOutput, lvData_ItemClick"), [&] {
+        if (picEdit->isVisible()) return;   // the counter shows the mode meanwhile
+        showCounter();
+    });
+}
+
+void frmSQLOutput::scScroll_Change() {
+    platform::trap(QStringLiteral("frmSQLOutput, scScroll_Change"),
+                   [&] { picScroll->move(picScroll->x(), -scScroll->value()); });
+}
+
+void frmSQLOutput::Form_Resize() {
+    platform::trap(QStringLiteral("frmSQLOutput, Form_Resize"), [&] {
+        if (isMinimized()) return;
+        const int w = width(), h = height();
+        const int toolHeight = twips(465);
+        picTools->setGeometry(0, h - toolHeight, w, toolHeight);
+        lvData->setGeometry(0, 0, w, h - toolHeight);
+        picEdit->setGeometry(lvData->geometry());
+        const int bar = scScroll->sizeHint().width();
+        picScroll->resize(picEdit->width() - bar, picScroll->height());
+        scScroll->setGeometry(picScroll->width(), 0, bar, picEdit->height());
+        for (auto* box : txtField) box->resize(picScroll->width() - 6, box->height());
+    });
+}
+
+void frmSQLOutput::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    Form_Resize();
+}
+
+void frmSQLOutput::Form_Unload() {
+    // Releasing the reference never fails the close.
+    try {
+        m_rs = ado::Recordset();
+        model->load(m_rs);
+    } catch (...) {
+    }
+}
+
+void frmSQLOutput::closeEvent(QCloseEvent* e) {
+    Form_Unload();
+    e->accept();
+}
+
+bool frmSQLOutput::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusIn) {
+        for (size_t i = 0; i < txtField.size(); ++i)
+            if (txtField[i] == watched) txtField_GotFocus(int(i));
+    }
+    return QWidget::eventFilter(watched, e);
+}

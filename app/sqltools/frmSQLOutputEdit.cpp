@@ -1,0 +1,343 @@
+// The row editor of the result viewer: the edit panel and the statements that add, change
+// and delete one row of the one table the result comes from.
+#include "RowStatements.h"
+#include "SqlText.h"
+#include "Status.h"
+#include "basGlobal.h"
+#include "frmSQLOutput.h"
+#include "platform/err/Err.h"
+#include "platform/ui/Dialogs.h"
+#include <QLabel>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+
+using namespace sqltools;
+
+namespace {
+
+bool lockedColumn(const QString& name) {
+    static const QStringList system = {QStringLiteral("ctid"), QStringLiteral("xmin"), QStringLiteral("cmin"),
+                                       QStringLiteral("xmax"), QStringLiteral("cmax"), QStringLiteral("oid")};
+    return system.contains(name, Qt::CaseSensitive);
+}
+
+platform::Error noSelection() {
+    return platform::Error(91, QStringLiteral("There is no selected record."), QStringLiteral("frmSQLOutput"));
+}
+
+// The one row a RETURNING statement gave back, as the grid would show it.
+Row returnedRow(const ado::Recordset& rs) {
+    Row r;
+    for (int c = 0; c < rs.FieldCount(); ++c)
+        r.push_back(rs.cellIsNull(0, c) ? Cell{QString(), true} : Cell{rs.cellText(0, c), false});
+    return r;
+}
+
+// Runs the count query of a change inside the open transaction.
+long long countMatches(const QString& countSql) {
+    basMisc::LogLine(QStringLiteral("Executing: ") + countSql);
+    ado::Recordset rs;
+    rs.Open(countSql, basGlobal::gConnection, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    const long long n = rs.Fields(0).Value().toLongLong();
+    rs.Close();
+    return n;
+}
+
+QString notUnique(long long n, const char* what) {
+    return QStringLiteral("The selected record could not be uniquely identified. %1 records match, so nothing has been %2.")
+        .arg(n)
+        .arg(QLatin1String(what));
+}
+
+} // namespace
+
+QString frmSQLOutput::boxText(int i) const { return txtField[size_t(i)]->toPlainText(); }
+
+void frmSQLOutput::BuildEditBox() {
+    platform::trap(QStringLiteral("frmSQLOutput, BuildEditBox"), [&] {
+        const int n = model->columnCount();
+        m_filling = true;
+        QLabel* l0 = lblField[0];
+        QPlainTextEdit* t0 = txtField[0];
+        l0->move(l0->x(), 3);
+        l0->setText(model->headerText(0));
+        l0->adjustSize();
+        t0->setGeometry(l0->x(), l0->y() + l0->height(), picScroll->width() - 6, t0->height());
+        t0->setReadOnly(lockedColumn(model->headerText(0)));
+        for (int i = 1; i < n; ++i) {
+            auto* l = new QLabel(model->headerText(i), picScroll);
+            l->setObjectName(QStringLiteral("lblField"));
+            l->adjustSize();
+            QPlainTextEdit* prev = txtField[size_t(i - 1)];
+            l->move(l0->x(), prev->y() + prev->height() + 1);
+            auto* t = new QPlainTextEdit(picScroll);
+            t->setObjectName(QStringLiteral("txtField"));
+            t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            t->setFixedHeight(t0->height());
+            t->setGeometry(t0->x(), l->y() + l->height(), picScroll->width() - 6, t0->height());
+            t->setReadOnly(lockedColumn(model->headerText(i)));
+            t->installEventFilter(this);
+            connect(t, &QPlainTextEdit::textChanged, this, [this, i] { txtField_Change(i); });
+            QWidget::setTabOrder(prev, t);
+            l->show();
+            t->show();
+            lblField.push_back(l);
+            txtField.push_back(t);
+            txtFieldTag.push_back(false);
+        }
+        QPlainTextEdit* last = txtField.back();
+        picScroll->resize(picScroll->width(), last->y() + last->height() + 1);
+        picScroll->move(0, 0);
+        picEdit->show();
+        picEdit->raise();
+        const int max = picScroll->height() - picEdit->height();
+        scScroll->setMaximum(std::max(0, max));
+        scScroll->setValue(0);
+        scScroll->setEnabled(max > 0);
+        cmdAdd->hide();
+        cmdEdit->hide();
+        cmdDelete->hide();
+        cmdSave->show();
+        cmdCancel->show();
+        m_filling = false;
+        t0->setFocus();
+    });
+}
+
+void frmSQLOutput::HideEditBox() {
+    platform::trap(QStringLiteral("frmSQLOutput, HideEditBox"), [&] {
+        m_filling = true;
+        txtField[0]->clear();
+        txtFieldTag[0] = false;
+        for (size_t i = 1; i < txtField.size(); ++i) {
+            delete lblField[i];
+            delete txtField[i];
+        }
+        lblField.resize(1);
+        txtField.resize(1);
+        txtFieldTag.resize(1);
+        m_filling = false;
+        cmdAdd->show();
+        cmdEdit->show();
+        cmdDelete->show();
+        cmdSave->hide();
+        cmdCancel->hide();
+        picEdit->hide();
+        showCounter();
+    });
+}
+
+void frmSQLOutput::cmdAdd_Click() {
+    platform::trap(QStringLiteral("frmSQLOutput, cmdAdd_Click"), [&] {
+        BuildEditBox();
+        lblInfo->setText(QStringLiteral("Add Record"));
+        lblInfo->adjustSize();
+    });
+}
+
+void frmSQLOutput::cmdEdit_Click() {
+    platform::trap(QStringLiteral("frmSQLOutput, cmdEdit_Click"), [&] {
+        BuildEditBox();
+        lblInfo->setText(QStringLiteral("Edit Record"));
+        lblInfo->adjustSize();
+        const int r = selectedRow();
+        if (r < 0) throw noSelection();
+        m_filling = true;
+        for (size_t i = 0; i < txtField.size(); ++i) {
+            txtField[i]->setPlainText(model->cell(r, int(i)).text);
+            txtFieldTag[i] = false;
+        }
+        m_filling = false;
+    });
+}
+
+void frmSQLOutput::cmdCancel_Click() {
+    platform::trap(QStringLiteral("frmSQLOutput, cmdCancel_Click"), [&] { HideEditBox(); });
+}
+
+void frmSQLOutput::txtField_Change(int index) {
+    platform::trap(QStringLiteral("frmSQLOutput, txtField_Change"), [&] {
+        if (m_filling || index < 0 || size_t(index) >= txtField.size()) return;
+        if (!txtField[size_t(index)]->isReadOnly()) txtFieldTag[size_t(index)] = true;
+    });
+}
+
+void frmSQLOutput::txtField_GotFocus(int index) {
+    platform::trap(QStringLiteral("frmSQLOutput, txtField_GotFocus"), [&] {
+        for (size_t i = 0; i < txtField.size(); ++i) {
+            QPalette p = txtField[i]->palette();
+            p.setColor(QPalette::Base, palette().color(int(i) == index ? QPalette::HighlightedText : QPalette::Button));
+            txtField[i]->setPalette(p);
+        }
+        QPlainTextEdit* box = txtField[size_t(index)];
+        QLabel* label = lblField[size_t(index)];
+        const int visibleBottom = picEdit->height() - picScroll->y();
+        if (box->y() + box->height() > visibleBottom) {
+            if (label->y() > scScroll->maximum()) {
+                scScroll->setValue(scScroll->maximum());
+                picScroll->move(picScroll->x(), -scScroll->maximum());
+            } else {
+                picScroll->move(picScroll->x(), -label->y());
+                scScroll->setValue(label->y());
+            }
+        }
+    });
+}
+
+void frmSQLOutput::cmdSave_Click() {
+    platform::trap(
+        QStringLiteral("frmSQLOutput, cmdSave_Click"),
+        [&] {
+            if (lblInfo->text() == QLatin1String("Add Record")) saveAdd();
+            else saveEdit();
+        },
+        [] {
+            basGlobal::gConnection.RollbackTrans();
+            basMisc::EndStatus();
+        });
+}
+
+void frmSQLOutput::saveAdd() {
+    basMisc::LogLine(QStringLiteral("Adding new record..."));
+    QStringList names, values;
+    for (size_t i = 0; i < txtField.size(); ++i) {
+        const QString t = boxText(int(i));
+        if (t.isEmpty()) continue;
+        names << basMisc::QuoteIdent(model->headerText(int(i)));
+        values << Literal(t, model->columnType(int(i)));
+    }
+    if (names.isEmpty()) {
+        basMisc::EndStatus();
+        ui::MsgBox(QStringLiteral("No data has been entered!"), ui::vbExclamation, QStringLiteral("Error"));
+        return;
+    }
+    QStringList headers;
+    for (int c = 0; c < model->columnCount(); ++c) headers << model->headerText(c);
+    // RETURNING gives the row as stored (defaults and the server's own forms included), so
+    // the list shows it as a reload would and later changes find it again.
+    const QString sql = QStringLiteral("INSERT INTO ") + szTable + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+                        QStringLiteral(") VALUES (") + values.join(QStringLiteral(", ")) + QStringLiteral(") RETURNING ") +
+                        ReturningList(headers);
+    basMisc::LogLine(QStringLiteral("Executing: ") + sql);
+    ado::Recordset rs;
+    rs.Open(sql, basGlobal::gConnection, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    if (rs.IsOpen() && rs.rowCount() == 1) model->appendRow(returnedRow(rs));
+    basMisc::EndStatus();
+    HideEditBox();
+}
+
+void frmSQLOutput::saveEdit() {
+    QStringList sets;
+    for (size_t i = 0; i < txtField.size(); ++i)
+        if (txtFieldTag[i])
+            sets << basMisc::QuoteIdent(model->headerText(int(i))) + QStringLiteral(" = ") +
+                        Literal(boxText(int(i)), model->columnType(int(i)));
+    const int r = selectedRow();
+    if (r < 0) throw noSelection();
+    QStringList headers;
+    QList<int> types;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        headers << model->headerText(c);
+        types << model->columnType(c);
+    }
+    const QString where = WherePart(RowCondition(headers, types, model->row(r)), szWhere);
+    if (sets.isEmpty()) {
+        basMisc::EndStatus();
+        ui::MsgBox(QStringLiteral("No data has been modified!"), ui::vbExclamation, QStringLiteral("Error"));
+        return;
+    }
+    // The count and the change in one transaction: the change must touch exactly the row
+    // shown, or nothing at all.
+    basMisc::BeginStatus(QStringLiteral("Counting matching records..."));
+    basGlobal::gConnection.BeginTrans();
+    const long long n = countMatches(CountQuery(szTable, where));
+    const QString sql = QStringLiteral("UPDATE ") + szTable + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                        where + QStringLiteral(" RETURNING ") + ReturningList(headers);
+    basMisc::EndStatus();
+    if (n == 1) {
+        basMisc::BeginStatus(QStringLiteral("Updating record..."));
+        basMisc::LogLine(QStringLiteral("Executing: ") + sql);
+        ado::Recordset rs;
+        rs.Open(sql, basGlobal::gConnection, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        const long long changed = rs.IsOpen() ? rs.rowCount() : 0;
+        if (changed == 1) {
+            basGlobal::gConnection.CommitTrans();
+            model->setRow(r, returnedRow(rs));
+        } else {
+            basGlobal::gConnection.RollbackTrans();
+            basMisc::EndStatus();
+            ui::MsgBox(changed == 0 ? QStringLiteral("Could not locate the record for updating in the database!")
+                                    : notUnique(changed, "updated"),
+                       ui::vbExclamation, QStringLiteral("Error"));
+        }
+    } else {
+        basGlobal::gConnection.RollbackTrans();
+        if (n == 0) {
+            ui::MsgBox(QStringLiteral("Could not locate the record for updating in the database!"), ui::vbExclamation,
+                       QStringLiteral("Error"));
+        } else {
+            // Several rows look like this one: none of them is changed; the panel stays open
+            // so the user can cancel or put the rows apart first.
+            ui::MsgBox(notUnique(n, "updated"), ui::vbExclamation, QStringLiteral("Update Multiple Records"));
+            return;
+        }
+    }
+    basMisc::EndStatus();
+    HideEditBox();
+}
+
+void frmSQLOutput::cmdDelete_Click() {
+    platform::trap(
+        QStringLiteral("frmSQLOutput, cmdDelete_Click"),
+        [&] {
+            if (ui::MsgBox(QStringLiteral("Are you sure you wish to delete the selected record?"),
+                           ui::vbYesNo | ui::vbQuestion, QStringLiteral("Delete Record?")) != ui::vbYes)
+                return;
+            const int r = selectedRow();
+            if (r < 0) throw noSelection();
+            QStringList headers;
+            QList<int> types;
+            for (int c = 0; c < model->columnCount(); ++c) {
+                headers << model->headerText(c);
+                types << model->columnType(c);
+            }
+            const QString where = WherePart(RowCondition(headers, types, model->row(r)), szWhere);
+            basMisc::BeginStatus(QStringLiteral("Counting matching records..."));
+            basGlobal::gConnection.BeginTrans();
+            const long long n = countMatches(CountQuery(szTable, where));
+            const QString sql = QStringLiteral("DELETE FROM ") + szTable + where;
+            basMisc::EndStatus();
+            if (n == 1) {
+                basMisc::BeginStatus(QStringLiteral("Deleting record..."));
+                basMisc::LogLine(QStringLiteral("Executing: ") + sql);
+                const long long changed = basGlobal::gConnection.Execute(sql);
+                if (changed == 1) {
+                    basGlobal::gConnection.CommitTrans();
+                    model->removeRow(r);
+                    selectRow(std::min(r, model->rowCount() - 1));
+                } else {
+                    basGlobal::gConnection.RollbackTrans();
+                    basMisc::EndStatus();
+                    ui::MsgBox(changed == 0 ? QStringLiteral("Could not locate the record for deletion in the database!")
+                                            : notUnique(changed, "deleted"),
+                               ui::vbExclamation, QStringLiteral("Error"));
+                }
+            } else {
+                basGlobal::gConnection.RollbackTrans();
+                if (n == 0)
+                    ui::MsgBox(QStringLiteral("Could not locate the record for deletion in the database!"),
+                               ui::vbExclamation, QStringLiteral("Error"));
+                else
+                    ui::MsgBox(notUnique(n, "deleted"), ui::vbExclamation, QStringLiteral("Delete Multiple Records"));
+            }
+            basMisc::EndStatus();
+            showCounter();
+        },
+        [] {
+            basGlobal::gConnection.RollbackTrans();
+            basMisc::EndStatus();
+        });
+}

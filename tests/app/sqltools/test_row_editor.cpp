@@ -1,0 +1,221 @@
+// The row editor adds, changes and deletes exactly the row shown, or nothing and says so; values go escaped and dates ISO.
+#include "RowStatements.h"
+#include "ScriptedResponder.h"
+#include "SessionFixture.h"
+#include "Status.h"
+#include "frmSQLOutput.h"
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* kTable =
+    "CREATE TABLE p (id int, name text, note text, stamp timestamp);"
+    "INSERT INTO p VALUES (1, 'O''Brien', 'back\\slash', '2001-12-31 10:00:00'),"
+    " (2, 'dup', NULL, NULL), (2, 'dup', NULL, NULL),"
+    " (4, 'x', NULL, '2020-01-01 00:00:00.5'), (4, 'x', '', '2020-01-01 00:00:00.5');";
+
+struct Editor {
+    explicit Editor(const QString& sql = QStringLiteral("SELECT * FROM p ORDER BY id, note NULLS FIRST")) {
+        ado::Recordset rs;
+        rs.Open(sql, basGlobal::gConnection);
+        w = std::make_unique<frmSQLOutput>();
+        w->Display(rs);
+        w->show();
+    }
+    // The first shown row whose cells equal these texts (NULL given as "<null>").
+    int find(const QStringList& texts) const {
+        for (int r = 0; r < w->model->rowCount(); ++r) {
+            bool same = true;
+            for (int c = 0; c < texts.size() && same; ++c) {
+                const auto cell = w->model->cell(r, c);
+                same = texts[c] == QLatin1String("<null>") ? cell.isNull : (!cell.isNull && cell.text == texts[c]);
+            }
+            if (same) return r;
+        }
+        return -1;
+    }
+    void edit(int row, int col, const QString& text) {
+        w->lvData->selectRow(row);
+        w->cmdEdit_Click();
+        w->txtField[size_t(col)]->setPlainText(text);
+        w->cmdSave_Click();
+    }
+    std::unique_ptr<frmSQLOutput> w;
+};
+
+QString table(const sqltest::Session& s) {
+    return s.db.psql("SELECT id, coalesce(name, '<null>'), coalesce(note, '<null>'), coalesce(stamp::text, '<null>') "
+                     "FROM p ORDER BY id, note NULLS FIRST, name");
+}
+
+} // namespace
+
+TEST(RowEditor, ChangesExactlyTheRowShownWithEscapedValues) {
+    sqltest::Session s("edit_change");
+    s.db.psql(kTable);
+    testenv::ScriptedResponder ask;
+    Editor e;
+    const int r = e.find({"1", "O'Brien", "back\\slash", "2001-12-31 10:00:00"});
+    ASSERT_GE(r, 0);
+    e.edit(r, 2, QStringLiteral("new\\path 'q'"));
+    EXPECT_TRUE(ask.messages.empty()) << ask.prompts().join('\n').toStdString();
+    EXPECT_EQ(s.db.psql("SELECT note FROM p WHERE id = 1").trimmed(), QStringLiteral("new\\path 'q'"));
+    EXPECT_EQ(e.w->model->cell(r, 2).text, QStringLiteral("new\\path 'q'"));
+    EXPECT_FALSE(e.w->picEdit->isVisible());
+
+    // A NULL in the row shown is matched as NULL: of the two rows that differ only in NULL
+    // versus empty text, the one shown changes.
+    const int n = e.find({"4", "x", "<null>"});
+    ASSERT_GE(n, 0);
+    e.edit(n, 1, QStringLiteral("was null"));
+    EXPECT_TRUE(ask.messages.empty()) << ask.prompts().join('\n').toStdString();
+    EXPECT_EQ(s.db.psql("SELECT name, coalesce(note, '<null>') FROM p WHERE id = 4 ORDER BY name").trimmed(),
+              QStringLiteral("was null|<null>\nx|"));
+    // The row shown is the row the server stored: a second change finds it again.
+    e.edit(n, 2, QStringLiteral("filled"));
+    EXPECT_TRUE(ask.messages.empty()) << ask.prompts().join('\n').toStdString();
+    EXPECT_EQ(s.db.psql("SELECT count(*) FROM p WHERE name = 'was null' AND note = 'filled' "
+                        "AND stamp = '2020-01-01 00:00:00.5'").trimmed(), QStringLiteral("1"));
+}
+
+TEST(RowEditor, DuplicatesAndVanishedRowsChangeNothingAndSaySo) {
+    sqltest::Session s("edit_refuse");
+    s.db.psql(kTable);
+    testenv::ScriptedResponder ask;
+    Editor e;
+    const QString before = table(s);
+    const int d = e.find({"2", "dup"});
+    ASSERT_GE(d, 0);
+
+    e.edit(d, 1, QStringLiteral("changed"));
+    ASSERT_EQ(ask.messages.size(), 1u);
+    EXPECT_EQ(ask.messages[0].prompt, QStringLiteral("The selected record could not be uniquely identified. 2 records "
+                                                     "match, so nothing has been updated."));
+    EXPECT_EQ(ask.messages[0].title, QStringLiteral("Update Multiple Records"));
+    EXPECT_TRUE(e.w->picEdit->isVisible());   // the user's text stays for a Cancel or another try
+    e.w->cmdCancel_Click();
+    EXPECT_EQ(e.w->model->cell(d, 1).text, QStringLiteral("dup"));
+
+    e.w->lvData->selectRow(d);
+    ask.answers = {ui::vbYes};
+    e.w->cmdDelete_Click();
+    ASSERT_EQ(ask.messages.size(), 3u);
+    EXPECT_EQ(ask.messages[1].prompt, QStringLiteral("Are you sure you wish to delete the selected record?"));
+    EXPECT_EQ(ask.messages[2].title, QStringLiteral("Delete Multiple Records"));
+    EXPECT_EQ(table(s), before);
+    EXPECT_EQ(e.w->model->rowCount(), 5);
+
+    // Rows deleted by someone else since the list was loaded.
+    s.db.psql("DELETE FROM p WHERE id = 1");
+    const int gone = e.find({"1"});
+    e.edit(gone, 2, QStringLiteral("too late"));
+    ASSERT_EQ(ask.messages.size(), 4u);
+    EXPECT_EQ(ask.messages[3].prompt, QStringLiteral("Could not locate the record for updating in the database!"));
+    EXPECT_EQ(ask.messages[3].icon(), ui::vbExclamation);
+    EXPECT_EQ(e.w->model->cell(gone, 2).text, QStringLiteral("back\\slash"));
+    e.w->lvData->selectRow(gone);
+    ask.answers = {ui::vbYes};
+    e.w->cmdDelete_Click();
+    ASSERT_EQ(ask.messages.size(), 6u);
+    EXPECT_EQ(ask.messages[5].prompt, QStringLiteral("Could not locate the record for deletion in the database!"));
+    EXPECT_EQ(s.db.psql("SELECT count(*) FROM p").trimmed(), QStringLiteral("4"));
+    // Nothing was left open on the connection.
+    EXPECT_EQ(basGlobal::gConnection.Execute(QStringLiteral("UPDATE p SET id = id WHERE false")), 0);
+    EXPECT_EQ(s.db.psql("SELECT count(*) FROM pg_stat_activity WHERE state LIKE 'idle in transaction%' "
+                        "AND datname = current_database()").trimmed(),
+              QStringLiteral("0"));
+}
+
+TEST(RowEditor, AddsAndDeletesRowsAndShowsWhatTheServerStored) {
+    sqltest::Session s("edit_add");
+    s.db.psql(kTable);
+    s.db.psql("ALTER TABLE p ADD COLUMN made text DEFAULT 'by default'");
+    testenv::ScriptedResponder ask;
+    Editor e(QStringLiteral("SELECT * FROM p WHERE id <> 2"));
+    const int before = e.w->model->rowCount();
+    e.w->cmdAdd_Click();
+    EXPECT_EQ(e.w->lblInfo->text(), QStringLiteral("Add Record"));
+    ASSERT_EQ(e.w->txtField.size(), 5u);
+    e.w->txtField[0]->setPlainText(QStringLiteral("9"));
+    e.w->txtField[1]->setPlainText(QStringLiteral("a'b\\c"));
+    e.w->txtField[3]->setPlainText(QStringLiteral("2002-03-04 05:06:07"));
+    e.w->cmdSave_Click();
+    EXPECT_TRUE(ask.messages.empty()) << ask.prompts().join('\n').toStdString();
+    EXPECT_EQ(s.db.psql("SELECT name, coalesce(note, '<null>'), stamp, made FROM p WHERE id = 9").trimmed(),
+              QStringLiteral("a'b\\c|<null>|2002-03-04 05:06:07|by default"));
+    ASSERT_EQ(e.w->model->rowCount(), before + 1);
+    const int added = before;
+    EXPECT_TRUE(e.w->model->cell(added, 2).isNull);
+    EXPECT_EQ(e.w->model->cell(added, 4).text, QStringLiteral("by default"));
+
+    // The added row, and a row with a time stamp, are deleted exactly.
+    for (const QStringList& row : {QStringList{"9"}, QStringList{"1", "O'Brien"}}) {
+        const int r = e.find(row);
+        ASSERT_GE(r, 0);
+        e.w->lvData->selectRow(r);
+        ask.answers = {ui::vbYes};
+        e.w->cmdDelete_Click();
+    }
+    EXPECT_EQ(ask.messages.size(), 2u) << ask.prompts().join('\n').toStdString();
+    EXPECT_EQ(s.db.psql("SELECT count(*) FROM p WHERE id IN (1, 9)").trimmed(), QStringLiteral("0"));
+    EXPECT_EQ(e.w->model->rowCount(), before - 1);
+    EXPECT_EQ(e.w->lblInfo->text(), QStringLiteral("Record %1 of %2").arg(e.w->selectedRow() + 1).arg(before - 1));
+    EXPECT_TRUE(basMisc::LogViewText().contains(QStringLiteral("AND (id <> 2)")));
+}
+
+TEST(RowEditor, EmptyPanelsAndLockedSystemColumns) {
+    sqltest::Session s("edit_empty");
+    s.db.psql(kTable);
+    testenv::ScriptedResponder ask;
+    Editor e(QStringLiteral("SELECT ctid, * FROM p"));
+    e.w->cmdAdd_Click();
+    e.w->cmdSave_Click();
+    ASSERT_EQ(ask.messages.size(), 1u);
+    EXPECT_EQ(ask.messages[0].prompt, QStringLiteral("No data has been entered!"));
+    EXPECT_EQ(ask.messages[0].title, QStringLiteral("Error"));
+    EXPECT_TRUE(e.w->txtField[0]->isReadOnly());
+    EXPECT_FALSE(e.w->txtField[1]->isReadOnly());
+    e.w->cmdCancel_Click();
+
+    // With ctid shown, one of two duplicates can be changed on its own.
+    int dup = -1;
+    for (int r = 0; r < e.w->model->rowCount() && dup < 0; ++r)
+        if (e.w->model->cell(r, 2).text == QLatin1String("dup")) dup = r;
+    ASSERT_GE(dup, 0);
+    e.w->lvData->selectRow(dup);
+    e.w->cmdEdit_Click();
+    e.w->cmdSave_Click();
+    EXPECT_EQ(ask.messages.back().prompt, QStringLiteral("No data has been modified!"));
+    e.w->txtField[2]->setPlainText(QStringLiteral("single"));
+    e.w->cmdSave_Click();
+    EXPECT_EQ(ask.messages.size(), 2u) << ask.prompts().join('\n').toStdString();
+    EXPECT_EQ(s.db.psql("SELECT name FROM p WHERE id = 2 ORDER BY name").trimmed(), QStringLiteral("dup\nsingle"));
+}
+
+TEST(RowEditor, ValuesAreSentIsoAndEscaped) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const struct {
+        const char* text;
+        int type;
+        const char* literal;
+    } cases[] = {
+        {"12/31/2001", ado::adDBDate, "'2001-12-31'"},
+        {"2001-12-31", ado::adDBDate, "'2001-12-31'"},
+        {"not a date", ado::adDBDate, "'not a date'"},
+        {"2001-12-31 10:00:00.25", ado::adDBTimeStamp, "'2001-12-31 10:00:00.25'"},
+        {"12/31/2001", ado::adDBTimeStamp, "'2001-12-31 00:00:00'"},
+        {"1.50", ado::adNumeric, "'1.50'"},
+        {"O'Brien", ado::adVarChar, "'O''Brien'"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sqltools::Literal(QString::fromUtf8(c.text), c.type), QString::fromUtf8(c.literal)) << c.text;
+    QLocale::setDefault(QLocale::system());
+    EXPECT_EQ(sqltools::RowCondition({"a", "b\"c"}, {ado::adInteger, ado::adVarChar},
+                                     {sqltools::Cell{"1", false}, sqltools::Cell{QString(), true}}),
+              QStringLiteral("\"a\" = '1' AND \"b\"\"c\" IS NULL"));
+}

@@ -1,0 +1,187 @@
+// The SQL window loads, runs and saves scripts, sends SELECTs to the screen or an exporter, logs DDL, and guards edited text.
+#include "HelperObjects.h"
+#include "ScriptedResponder.h"
+#include "SessionFixture.h"
+#include "Status.h"
+#include "controls/selector/Kx_AdoSelector.h"
+#include "exporters/interface/_qvExporter.h"
+#include "frmSQLInput.h"
+#include "frmSQLOutput.h"
+#include "platform/com/Object.h"
+#include "platform/forms/Forms.h"
+#include "utilities/KxUtils.h"
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// An exporter that counts the rows it is handed, then closes the recordset and hands none back.
+class CountingExporter : public platform::com::Object<Stemwyn::_qvExporter> {
+public:
+    QString Description() override { return QStringLiteral("Row Counter"); }
+    QString Version() override { return QStringLiteral("1.2.3"); }
+    QString Author() override { return {}; }
+    void Export(std::optional<ado::Recordset>& rsData, QString& szConfig) override {
+        cursor = rsData->CursorType();
+        lock = rsData->LockType();
+        for (; !rsData->EOF_(); rsData->MoveNext()) names << rsData->Fields(0).Text();
+        rsData->Close();
+        rsData.reset();
+        szConfig = QStringLiteral("ignored");
+    }
+    QStringList names;
+    int cursor = -9, lock = -9;
+};
+
+QString viewerSetting() {
+    return KxUtils::instance().RegRead(KxUtils::HKEY_CURRENT_USER, QStringLiteral("Software\\Corvane"),
+                                       QStringLiteral("Recordset Viewer"), QStringLiteral("Not Found"));
+}
+
+frmSQLOutput* lastViewer() {
+    frmSQLOutput* v = nullptr;
+    for (QWidget* w : forms::Forms())
+        if (auto* o = qobject_cast<frmSQLOutput*>(w)) v = o;
+    return v;
+}
+
+} // namespace
+
+TEST(SQLWindow, LoadsRunsAndSavesAScript) {
+    sqltest::Session s("sqlwin_script");
+    testenv::ScriptedResponder ask;
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("make.sql"));
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("-- the table of names\r\nCREATE TABLE names (n text);\r\nINSERT INTO names VALUES ('a  b'), ('c');");
+    f.close();
+
+    frmSQLInput* w = sqltools::NewSQLWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("SQL - 1"));
+    frmSQLInput* w2 = sqltools::NewSQLWindow();
+    EXPECT_EQ(w2->szTitle, QStringLiteral("SQL - 2"));
+
+    ask.files = {script};
+    w->cmdLoad_Click();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("SQL - 1 (make.sql)"));
+    EXPECT_FALSE(w->bEdited);
+    EXPECT_EQ(ask.fileRequests.at(0).title, QStringLiteral("Load SQL Query"));
+    EXPECT_TRUE(w->SQLText().endsWith(QLatin1String("('c');\r\n")));
+
+    w->cmdExecute_Click();
+    ASSERT_EQ(ask.messages.size(), 1u) << ask.prompts().join('\n').toStdString();
+    EXPECT_EQ(ask.messages[0].prompt, QStringLiteral("Query Executed OK!"));
+    EXPECT_EQ(ask.messages[0].icon(), ui::vbInformation);
+    EXPECT_EQ(ask.messages[0].title, QStringLiteral("Corvane"));
+    // The leading comment hid nothing, and the blanks inside the literal stayed.
+    EXPECT_EQ(s.db.psql("SELECT n FROM names ORDER BY n").trimmed(), QStringLiteral("a  b\nc"));
+
+    w->setSQLText(w->SQLText() + QStringLiteral("-- done"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("SQL - 1 (make.sql) (Edited)"));
+    // Declining the overwrite asks again from the same name; the second name is written.
+    const QString other = dir.filePath(QStringLiteral("copy.sql"));
+    ask.files = {script, other};
+    ask.answers = {ui::vbNo};
+    EXPECT_TRUE(w->cmdSave_Click());
+    EXPECT_EQ(ask.messages.at(1).prompt, QStringLiteral("File exists - overwrite?"));
+    EXPECT_EQ(ask.fileRequests.back().initialName, script);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("SQL - 1 (copy.sql)"));
+    QFile c(other);
+    ASSERT_TRUE(c.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(c.readAll().endsWith("('c');\r\n-- done\r\n"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("-- done"));
+
+    forms::UnloadAll();
+}
+
+TEST(SQLWindow, SelectGoesToTheScreenOrTheChosenExporter) {
+    sqltest::Session s("sqlwin_select");
+    s.db.psql("CREATE TABLE t (a text); INSERT INTO t VALUES ('x'), ('y');");
+    auto exporter = std::make_shared<CountingExporter>();
+    basGlobal::gExporters = {exporter};
+    testenv::ScriptedResponder ask;
+
+    frmSQLInput* w = sqltools::NewSQLWindow();
+    EXPECT_EQ(w->kxsExporters->DisplayList(), QStringLiteral("Screen;Row Counter;"));
+    EXPECT_EQ(w->kxsExporters->IndexList(), QStringLiteral("SC;0;"));
+    EXPECT_EQ(w->kxsExporters->Text(), QStringLiteral("SC"));
+
+    w->setSQLText(QStringLiteral("select  *  from  t  order by a"));
+    w->cmdExecute_Click();
+    EXPECT_TRUE(ask.messages.empty()) << ask.prompts().join('\n').toStdString();
+    frmSQLOutput* v = lastViewer();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("SQL Output - select * from t order by a"));
+    EXPECT_EQ(v->model->rowCount(), 2);
+    EXPECT_TRUE(v->bEditable);
+    EXPECT_EQ(viewerSetting(), QStringLiteral("Screen"));
+    EXPECT_TRUE(basMisc::LogViewText().contains(QStringLiteral("Executing: select * from t order by a")));
+
+    w->kxsExporters->SelectItemText(QStringLiteral("Row Counter"));
+    w->setSQLText(QStringLiteral("-- to the exporter\r\nSELECT a FROM t ORDER BY a"));
+    w->cmdExecute_Click();
+    EXPECT_TRUE(ask.messages.empty()) << ask.prompts().join('\n').toStdString();
+    EXPECT_EQ(exporter->names, QStringList({"x", "y"}));
+    EXPECT_EQ(exporter->cursor, ado::adOpenForwardOnly);
+    EXPECT_EQ(exporter->lock, ado::adLockReadOnly);
+    EXPECT_EQ(viewerSetting(), QStringLiteral("Row Counter"));
+    EXPECT_TRUE(basMisc::LogViewText().contains(QStringLiteral("Running Exporter: Row Counter v1.2.3")));
+
+    // A window opened now selects the last choice; four characters do nothing at all.
+    frmSQLInput* w2 = sqltools::NewSQLWindow();
+    EXPECT_EQ(w2->kxsExporters->Caption(), QStringLiteral("Row Counter"));
+    w2->kxsExporters->SelectItemText(QStringLiteral("Screen"));
+    w2->setSQLText(QStringLiteral("SEL;"));
+    w2->cmdExecute_Click();
+    EXPECT_EQ(viewerSetting(), QStringLiteral("Row Counter"));
+
+    // Only comments: nothing runs, nothing is reported as run.
+    w2->setSQLText(QStringLiteral("-- nothing here\r\n"));
+    w2->cmdExecute_Click();
+    ASSERT_EQ(ask.messages.size(), 1u);
+    EXPECT_NE(ask.messages[0].prompt, QStringLiteral("Query Executed OK!"));
+
+    basGlobal::gExporters = {nullptr};
+    ask.answers = {ui::vbNo, ui::vbNo, ui::vbNo};
+    forms::UnloadAll();
+}
+
+TEST(SQLWindow, DdlIsLoggedAndRecordedWhenTrackingIsOn) {
+    sqltest::Session s("sqlwin_ddl");
+    basSQL::Chk_HelperObjects();
+    ASSERT_EQ(basGlobal::gAbort, 0);
+    basGlobal::gTracking = true;
+    basGlobal::gTrackVer = 1.5f;
+    testenv::ScriptedResponder ask;
+    frmSQLInput* w = sqltools::NewSQLWindow();
+    w->setSQLText(QStringLiteral("CREATE TABLE tracked (a int)"));
+    w->cmdExecute_Click();
+    EXPECT_EQ(ask.prompts(), QStringList({"Query Executed OK!"}));
+    EXPECT_TRUE(basMisc::LogViewText().contains(QStringLiteral("Executing: CREATE TABLE tracked (a int)")));
+    EXPECT_EQ(s.db.psql("SELECT version, query FROM corvane_rev_log").trimmed(),
+              QStringLiteral("1.5|CREATE TABLE tracked (a int)"));
+    ask.answers = {ui::vbNo};
+    forms::UnloadAll();
+}
+
+TEST(SQLWindow, EditedTextIsNotLostOnClose) {
+    sqltest::Session s("sqlwin_close");
+    testenv::ScriptedResponder ask;
+    frmSQLInput* w = sqltools::NewSQLWindow();
+    w->setSQLText(QStringLiteral("SELECT 1"));
+    // Yes, then Cancel in the save dialog: the window stays, and closing everything stops.
+    ask.answers = {ui::vbYes};
+    EXPECT_FALSE(forms::UnloadAll());
+    EXPECT_EQ(ask.messages.at(0).prompt, QStringLiteral("This query has been edited - do you wish to save it?"));
+    EXPECT_EQ(ask.messages.at(0).title, QStringLiteral("Save Query"));
+    EXPECT_NE(forms::IdOf(w), 0);
+    // No discards the text without a second question.
+    ask.answers = {ui::vbNo};
+    EXPECT_TRUE(forms::UnloadAll());
+    EXPECT_EQ(ask.messages.size(), 2u);
+}
