@@ -5,6 +5,7 @@
 #include "Status.h"
 #include "Twips.h"
 #include "WizardItems.h"
+#include "frmSQLInput.h"
 #include "basGlobal.h"
 #include "platform/ado/Ado.h"
 #include "platform/err/Err.h"
@@ -900,15 +901,15 @@ QString frmSQLWizard::BuildSelect() const {
 void frmSQLWizard::cmdOK_Click() {
     platform::trap(kWhere + QStringLiteral("cmdOK_Click"), [&] {
         const QString sql = BuildSelect();
+        // The SQL window may have closed since it opened the wizard: look it up again.
         bool ok = false;
         const qint64 id = Tag.toLongLong(&ok);
-        QWidget* caller = ok ? forms::FindById(id) : nullptr;
-        // WAITS: the write into the SQL window's query box (frmSQLInput)
-        (void)sql;
-        if (!caller) {
+        auto* caller = ok ? qobject_cast<frmSQLInput*>(forms::FindById(id)) : nullptr;
+        if (caller)
+            caller->setSQLText(sql);
+        else
             ui::MsgBox(QStringLiteral("The SQL dialog that this wizard was initiated from appears to have been closed!"),
                        ui::vbOKOnly | ui::vbCritical, QStringLiteral("Fatal Error"));
-        }
         forms::Unload(this);
     });
 }

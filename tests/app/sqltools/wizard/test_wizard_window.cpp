@@ -1,9 +1,11 @@
 // The query wizard driven through its handlers on a real database: page moves and their guards, each step's lists and input errors, and the finished SELECT reaching the SQL window that opened it.
 #include "AssembleSelect.h"
+#include "HelperObjects.h"
 #include "ScriptedResponder.h"
 #include "Status.h"
 #include "TestEnv.h"
 #include "basGlobal.h"
+#include "frmSQLInput.h"
 #include "frmSQLWizard.h"
 #include "platform/ado/Ado.h"
 #include "platform/forms/Forms.h"
@@ -21,17 +23,6 @@
 
 namespace {
 
-// The helper view the wizard reads, with what it needs, as the helper check creates them.
-const char* kHelperViewSql = R"SQL(
-CREATE TABLE corvane_desc(objoid int8, description text);
-CREATE TABLE corvane_table_cache(table_oid oid, table_rows int8, table_timestamp timestamp DEFAULT now());
-CREATE FUNCTION corvane_get_desc(int8) RETURNS text AS 'SELECT description FROM corvane_desc WHERE objoid = $1' LANGUAGE 'sql';
-CREATE FUNCTION corvane_get_pgdesc(oid) RETURNS text AS 'SELECT description FROM pg_description WHERE objoid = $1 AND objsubid = 0 UNION ALL SELECT description FROM pg_shdescription WHERE objoid = $1' LANGUAGE 'sql';
-CREATE FUNCTION corvane_get_col_def(oid, int4) RETURNS text AS 'SELECT pg_get_expr(adbin, adrelid) FROM pg_attrdef WHERE adrelid = $1 AND adnum = $2' LANGUAGE 'sql';
-CREATE FUNCTION corvane_get_rows(oid) RETURNS corvane_table_cache AS 'SELECT DISTINCT ON(table_oid) * FROM corvane_table_cache WHERE table_oid = $1 ORDER BY table_oid, table_timestamp DESC' LANGUAGE 'sql';
-CREATE VIEW corvane_tables AS SELECT   c.oid AS table_oid, c.relname AS table_name, pg_get_userbyid(c.relowner) AS table_owner, c.relacl AS table_acl,   CASE WHEN c.relhasindex = TRUE THEN 'Yes'::text ELSE 'No'::text END AS table_has_indexes, CASE WHEN c.relhasrules = TRUE THEN 'Yes'::text ELSE 'No'::text END AS table_has_rules, CASE WHEN c.relisshared = TRUE THEN 'Yes'::text ELSE 'No'::text END  AS table_is_shared, CASE WHEN EXISTS (SELECT 1 FROM pg_index k WHERE k.indrelid = c.oid AND k.indisprimary) THEN 'Yes'::text ELSE 'No'::text END AS table_has_primarykey, CASE WHEN EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgrelid = c.oid) THEN 'Yes'::text ELSE 'No'::text END AS table_has_triggers,   table_rows(corvane_get_rows(c.oid)) AS table_rows, CASE WHEN c.oid <= 16383 THEN corvane_get_pgdesc(c.oid) ELSE corvane_get_desc(c.oid::int8) END AS table_comments, (4294967296::int8 + a.attrelid::int8 * 2048 + (a.attnum + 16)) AS column_oid, a.attname AS column_name, a.attnum AS column_position, t.typname As column_type,    CASE WHEN ((a.attlen = -1) AND ((a.atttypmod)::int4 = (-1)::int4)) THEN (0)::int4 ELSE CASE WHEN a.attlen = -1 THEN CASE WHEN ((t.typname = 'bpchar') OR (t.typname = 'char') OR (t.typname = 'varchar')) THEN (a.atttypmod -4)::int4 ELSE (a.atttypmod)::int4 END ELSE (a.attlen)::int4 END END AS column_length,   CASE WHEN a.attnotnull = TRUE THEN 'Yes'::text ELSE 'No'::text END AS column_not_null, CASE WHEN a.atthasdef = TRUE THEN 'Yes'::text ELSE 'No'::text END AS column_has_default,    CASE WHEN (corvane_get_col_def(c.oid, a.attnum) NOTNULL) THEN corvane_get_col_def(c.oid, a.attnum) ELSE '' END AS column_default, corvane_get_desc((4294967296::int8 + a.attrelid::int8 * 2048 + (a.attnum + 16))) AS column_comments FROM pg_attribute a, pg_type t, pg_class c WHERE a.atttypid = t.oid AND a.attrelid = c.oid AND (((c.relkind::char = 'r'::char) OR (c.relkind::char = 'p'::char)) AND (NOT (EXISTS (SELECT pg_rewrite.rulename FROM pg_rewrite WHERE ((pg_rewrite.ev_class = c.oid) AND (pg_rewrite.ev_type::char = '1'::char)))))) AND NOT a.attisdropped AND pg_table_is_visible(c.oid);
-GRANT SELECT ON corvane_tables TO public;
-)SQL";
 
 const QString kCustomers = "\"customers\"", kOrders = "\"orders\"", kOdd = "\"it\"\"s 'odd\"";
 const QString kOddColumn = kOdd + ".\"we\"\"ird 'col\"";
@@ -40,7 +31,6 @@ struct Wizard : ::testing::Test {
     static inline std::unique_ptr<testenv::TestDatabase> db;
     static void SetUpTestSuite() {
         db = std::make_unique<testenv::TestDatabase>("wizwin");
-        db->psql(kHelperViewSql);
         db->psql("CREATE TABLE customers (id int, name text, city text);"
                  "INSERT INTO customers VALUES (1,'Ann','Oslo'),(2,'Bob','Rome'),(3,'Cy',NULL);"
                  "CREATE TABLE orders (id int, customer int, amount int);"
@@ -50,6 +40,11 @@ struct Wizard : ::testing::Test {
         basGlobal::gConnection = ado::Connection();
         basGlobal::gConnection.Open(db->connectString());
         basGlobal::gServerProfile = ServerProfile::read(basGlobal::gConnection);
+        basGlobal::gUsername = testenv::cluster().su;
+        testenv::ScriptedResponder quiet;
+        basSQL::Chk_HelperObjects();
+        ASSERT_EQ(basGlobal::gAbort, 0);
+        ASSERT_TRUE(quiet.messages.empty()) << quiet.prompts().join("\n").toStdString();
     }
     static void TearDownTestSuite() {
         basGlobal::gConnection.Close();
@@ -484,7 +479,18 @@ TEST_F(Wizard, OkAfterTheSqlWindowClosedWritesNothing) {
     EXPECT_TRUE(w.isNull());
 }
 
-TEST_F(Wizard, ATableNamedWithBothQuotesWorksEndToEnd) {
+TEST_F(Wizard, ATableNamedWithBothQuotesGoesFromTheSqlWindowAndBack) {
+    frmSQLInput* first = sqltools::NewSQLWindow();
+    frmSQLInput* caller = sqltools::NewSQLWindow();
+    caller->cmdSQLWizard_Click();
+    forms::Unload(w);  // the fixture's own wizard; drive the one the SQL window opened
+    flushDeletes();
+    for (QWidget* f : forms::Forms())
+        if (auto* x = qobject_cast<frmSQLWizard*>(f)) w = x;
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(w->Tag, QString::number(forms::IdOf(caller)));
+    EXPECT_EQ(w->windowTitle(), "SQL Wizard (" + caller->windowTitle() + ")");
+
     include({kOdd, kCustomers});
     w->cmdNext_Click();
     pick(w->cboJColumn1, col(kOdd, "n"));
@@ -508,12 +514,25 @@ TEST_F(Wizard, ATableNamedWithBothQuotesWorksEndToEnd) {
     w->cmdAddAsc_Click();
     w->cmdNext_Click();
     ASSERT_TRUE(answers.messages.empty()) << answers.prompts().join("\n").toStdString();
+    const QString expected = w->BuildSelect();
+    w->cmdOK_Click();
+    flushDeletes();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(answers.messages.empty()) << answers.prompts().join("\n").toStdString();
 
-    const QString sql = w->BuildSelect();
+    // Written into the window that opened the wizard, which counts as edited; the other is untouched.
+    EXPECT_EQ(caller->SQLText().toStdString(), expected.toStdString());
+    EXPECT_TRUE(caller->bEdited);
+    EXPECT_EQ(first->SQLText(), "");
     ado::Recordset rs;
-    rs.Open(sql, basGlobal::gConnection);
-    ASSERT_EQ(rs.RecordCount(), 1) << sql.toStdString();
+    rs.Open(caller->SQLText(), basGlobal::gConnection);
+    ASSERT_EQ(rs.RecordCount(), 1) << expected.toStdString();
     EXPECT_EQ(rs.Fields(0).Text(), "x'y");
     EXPECT_EQ(rs.Fields(1).Text(), "Ann");
     rs.Close();
+
+    answers.answers = {ui::vbNo};  // do not save the edited query
+    forms::Unload(caller);
+    forms::Unload(first);
+    flushDeletes();
 }
