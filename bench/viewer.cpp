@@ -1,0 +1,121 @@
+// Times a SELECT from the SQL window's Execute to the first rows painted in the result viewer,
+// then a scroll to the last row, offscreen, and reports the process's peak memory beside psql
+// running the same query to /dev/null (as a child process).
+//   QT_QPA_PLATFORM=offscreen bench_viewer "<odbc connection string>" "<query>" [psql args...]
+// On the demo cluster of scripts/run, with bench_rows made by bench/fetch.sh:
+//   cs="Driver=PostgreSQL;Server=127.0.0.1;Port=$port;Database=corvane_demo;UID=corvane_demo;PWD=..."
+//   ODBCSYSINI=$demo/odbc build/bin/bench_viewer "$cs" "SELECT * FROM bench_rows" -X -q -h 127.0.0.1 -p $port -U corvane_demo -d corvane_demo
+#include "basGlobal.h"
+#include "frmSQLInput.h"
+#include "frmSQLOutput.h"
+#include "platform/forms/Forms.h"
+#include "platform/ui/Dialogs.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+long peakKiB() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// Counts paints of any result grid.
+class PaintWatch : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && o->parent() && qobject_cast<QTableView*>(o->parent())) ++paints;
+        return false;
+    }
+};
+
+bool waitFor(const std::function<bool()>& done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s CONNECT QUERY [psql args...]\n", argv[0]);
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    PaintWatch watch;
+    app.installEventFilter(&watch);
+    const long base = peakKiB();
+    try {
+        basGlobal::gConnection.Open(QString::fromUtf8(argv[1]));
+        basGlobal::gServerProfile = ServerProfile::read(basGlobal::gConnection);
+        auto* w = new frmSQLInput();
+        forms::Load(w);
+        w->setSQLText(QString::fromUtf8(argv[2]));
+        QElapsedTimer t;
+        t.start();
+        w->cmdExecute_Click();
+        frmSQLOutput* v = nullptr;
+        for (QWidget* f : forms::Forms())
+            if (auto* o = qobject_cast<frmSQLOutput*>(f)) v = o;
+        if (!v) {
+            std::fprintf(stderr, "error: no result viewer opened\n");
+            return 1;
+        }
+        const double loaded = t.elapsed() / 1000.0;
+        if (!waitFor([&] { return watch.paints > 0; }, 10000)) {
+            std::fprintf(stderr, "error: the grid was never painted\n");
+            return 1;
+        }
+        const double first = t.elapsed() / 1000.0;
+        const int before = watch.paints;
+        QElapsedTimer s;
+        s.start();
+        v->lvData->scrollToBottom();
+        v->lvData->selectRow(v->model->rowCount() - 1);
+        waitFor([&] { return watch.paints > before; }, 10000);
+        const double scroll = s.nsecsElapsed() / 1e6;
+        const bool atEnd = v->lvData->verticalScrollBar()->value() == v->lvData->verticalScrollBar()->maximum();
+        std::printf("viewer:    %d rows; Execute to viewer ready %.2f s, to first paint %.2f s; scroll to last row %.1f ms%s; "
+                    "peak %ld MiB (%ld MiB before the query)\n",
+                    v->model->rowCount(), loaded, first, scroll, atEnd ? "" : " (not at the end!)", peakKiB() / 1024,
+                    base / 1024);
+    } catch (const platform::Error& e) {
+        std::fprintf(stderr, "error: %s\n", qPrintable(e.Description));
+        return 1;
+    }
+    if (argc > 3) {
+        QElapsedTimer t;
+        t.start();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            std::vector<char*> args;
+            args.push_back(const_cast<char*>("psql"));
+            for (int i = 3; i < argc; ++i) args.push_back(argv[i]);
+            args.push_back(const_cast<char*>("-c"));
+            args.push_back(argv[2]);
+            args.push_back(nullptr);
+            execvp("psql", args.data());
+            _exit(127);
+        }
+        int status = 0;
+        rusage u{};
+        wait4(pid, &status, 0, &u);
+        std::printf("psql:      %.2f s, peak %ld MiB\n", t.elapsed() / 1000.0, u.ru_maxrss / 1024);
+    }
+    return 0;
+}
