@@ -3,6 +3,8 @@
 // the settings read at start, the main window's load) and read everywhere else.
 #include "ServerProfile.h"
 #include "platform/ado/Ado.h"
+#include "exporters/interface/_qvExporter.h"
+#include <vector>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -15,6 +17,8 @@ inline QString gUsername;
 inline QString gPassword;
 inline QString gConnectString;         // "DSN=...;UID=...;PWD=..." with brace-quoted values
 inline ServerProfile gServerProfile;   // read once per logon
+
+inline std::vector<std::shared_ptr<Stemwyn::_qvExporter>> gExporters{nullptr};  // found at start; one empty element when none
 
 inline int gAbort = 0;                 // -1 aborts the start or the logon
 inline bool gCmdLinePwdUsed = false;     // the command line's password has been offered once
