@@ -9,9 +9,11 @@
 #include <QStringList>
 #include <optional>
 
+class frmMain;
 namespace basGlobal {
 
 inline ado::Connection gConnection;   // the session's one connection
+inline frmMain* gMainForm = nullptr;  // the one main window, made by Main
 inline QString gDatasource;
 inline QString gUsername;
 inline QString gPassword;

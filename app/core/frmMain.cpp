@@ -1,11 +1,487 @@
 #include "frmMain.h"
+#include "Artwork.h"
+#include "MainCommands.h"
+#include "ProgramPrinter.h"
+#include "Status.h"
+#include "basGlobal.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Twips.h"
+#include "platform/forms/WindowList.h"
+#include "platform/sidebar/SideBar.h"
+#include "utilities/KxUtils.h"
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle(QStringLiteral("Corvane"));
+using forms::TwipsToPixels;
+
+namespace {
+const QString Section = QStringLiteral("Software\\Corvane");
+std::function<void(int)> g_loadStepHook;
+
+QString regRead(const QString& name, const QVariant& def) {
+    return KxUtils::instance().RegRead(KxUtils::HKEY_CURRENT_USER, Section, name, def);
 }
 
-frmMain::~frmMain() = default;
+// The Qt dock areas and the stored dock values.
+int dockValueOf(Qt::DockWidgetArea a) {
+    switch (a) {
+    case Qt::TopDockWidgetArea: return 1;
+    case Qt::BottomDockWidgetArea: return 2;
+    case Qt::LeftDockWidgetArea: return 3;
+    case Qt::RightDockWidgetArea: return 4;
+    default: return 0;
+    }
+}
 
-void frmMain::MDIForm_Load() {}
+QLabel* thinBar(QWidget* parent, const QString& name) {
+    auto* bar = new QLabel(parent);
+    bar->setObjectName(name);
+    bar->setFixedHeight(TwipsToPixels(105));
+    bar->setAutoFillBackground(true);
+    bar->setBackgroundRole(QPalette::Highlight);
+    bar->setCursor(Qt::SizeAllCursor);   // the pane is dragged by it
+    return bar;
+}
+} // namespace
 
-void frmMain::MDIForm_Unload() {}
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Corvane"));
+    setMinimumSize(TwipsToPixels(4800), TwipsToPixels(3500));
+    setDockOptions(QMainWindow::AnimatedDocks);
+
+    mdiArea = new QMdiArea(this);
+    mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea->setBackground(palette().brush(QPalette::Dark));
+    setCentralWidget(mdiArea);
+    forms::setMdiArea(mdiArea);
+
+    buildPanes();
+    buildStatusBar();
+    buildMenus();
+    buildPopupMenus();
+
+    forms::setChangeListener([this] { forms::RebuildWindowList(mnuWindow); });
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, [this] { forms::RebuildWindowList(mnuWindow); });
+    basMisc::setStatusSurface(this);
+    setWindowState(Qt::WindowMaximized);
+}
+
+frmMain::~frmMain() {
+    if (basMisc::statusSurface() == this) basMisc::setStatusSurface(nullptr);
+    if (forms::mdiArea() == mdiArea) {
+        forms::setChangeListener({});
+        forms::setMdiArea(nullptr);
+    }
+    if (basGlobal::gMainForm == this) basGlobal::gMainForm = nullptr;
+    setBusy(false);
+}
+
+void frmMain::buildPanes() {
+    // The bottom pane: SQL view, log view, the two buttons, the logo and the version.
+    picSQLPane = new QDockWidget(this);
+    picSQLPane->setObjectName(QStringLiteral("picSQLPane"));
+    picSQLPane->setWindowTitle(QStringLiteral("SQL View"));
+    picSQLPane->setFeatures(QDockWidget::DockWidgetMovable);
+    picSQLPane->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    lblSQLBar = thinBar(picSQLPane, QStringLiteral("lblSQLBar"));
+    picSQLPane->setTitleBarWidget(lblSQLBar);
+
+    m_sqlPaneBody = new QWidget(picSQLPane);
+    m_sqlPaneBody->setAutoFillBackground(true);
+    m_sqlPaneBody->setBackgroundRole(QPalette::Mid);
+    m_sqlPaneBody->setMinimumHeight(TwipsToPixels(1425) - lblSQLBar->height());
+    picSQLPane->setWidget(m_sqlPaneBody);
+
+    cmdSQL = new QPushButton(QStringLiteral("&SQL"), m_sqlPaneBody);
+    cmdSQL->setObjectName(QStringLiteral("cmdSQL"));
+    cmdSQL->setToolTip(QStringLiteral("Open a new SQL window."));
+    cmdSQL->setDefault(true);
+    cmdSQL->setGeometry(4, 4, 80, 26);
+    cmdCopy = new QPushButton(QStringLiteral("&Copy SQL"), m_sqlPaneBody);
+    cmdCopy->setObjectName(QStringLiteral("cmdCopy"));
+    cmdCopy->setToolTip(QStringLiteral("Copy the contents of the SQL pane to the clipboard."));
+    cmdCopy->setGeometry(4, 34, 80, 26);
+
+    lblSQLPane = new QLabel(QStringLiteral("SQL View"), m_sqlPaneBody);
+    lblSQLPane->setObjectName(QStringLiteral("lblSQLPane"));
+    txtSQLPane = new QPlainTextEdit(m_sqlPaneBody);
+    txtSQLPane->setObjectName(QStringLiteral("txtSQLPane"));
+    txtSQLPane->setGeometry(90, 0, 100, 40);   // its left is the designed one; the rest follows the pane
+    lblLog = new QLabel(QStringLiteral("Log View"), m_sqlPaneBody);
+    lblLog->setObjectName(QStringLiteral("lblLog"));
+    txtLog = new QPlainTextEdit(m_sqlPaneBody);
+    txtLog->setObjectName(QStringLiteral("txtLog"));
+    for (QPlainTextEdit* box : {txtSQLPane, txtLog}) {
+        box->setReadOnly(true);
+        box->setLineWrapMode(QPlainTextEdit::NoWrap);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+    imgLogo = new QLabel(m_sqlPaneBody);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    const QSize logo(TwipsToPixels(2400), TwipsToPixels(1260));
+    imgLogo->setFixedSize(logo);
+    imgLogo->setScaledContents(true);
+    imgLogo->setPixmap(basMisc::LogoPicture(logo));
+    lblVersion = new QLabel(m_sqlPaneBody);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    QFont bold = lblVersion->font();
+    bold.setBold(true);
+    lblVersion->setFont(bold);
+    lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblVersion->setStyleSheet(QStringLiteral("color: rgb(255, 255, 192);"));
+    m_sqlPaneBody->installEventFilter(this);
+    connect(cmdSQL, &QPushButton::clicked, this, [this] { cmdSQL_Click(); });
+    connect(cmdCopy, &QPushButton::clicked, this, [this] { cmdCopy_Click(); });
+    addDockWidget(Qt::BottomDockWidgetArea, picSQLPane);
+
+    // The side bar.
+    picSideBar = new QDockWidget(this);
+    picSideBar->setObjectName(QStringLiteral("picSideBar"));
+    picSideBar->setWindowTitle(QStringLiteral("Side Bar"));
+    picSideBar->setFeatures(QDockWidget::DockWidgetMovable);
+    picSideBar->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    lblToolbar = thinBar(picSideBar, QStringLiteral("lblToolbar"));
+    picSideBar->setTitleBarWidget(lblToolbar);
+    sbMain = new sidebar::SideBar(picSideBar);
+    sbMain->setObjectName(QStringLiteral("sbMain"));
+    sbMain->setAutoFillBackground(true);
+    QPalette pal = sbMain->palette();
+    pal.setColor(QPalette::Base, pal.color(QPalette::Mid));
+    pal.setColor(QPalette::Text, pal.color(QPalette::HighlightedText));
+    sbMain->setPalette(pal);
+    sbMain->setMinimumWidth(TwipsToPixels(1200));
+    picSideBar->setWidget(sbMain);
+    picSideBar->installEventFilter(this);
+    connect(sbMain, &sidebar::SideBar::FolderItemClick, this, [this](const QString& n) { sbMain_FolderItemClick(n); });
+    connect(sbMain, &sidebar::SideBar::FolderItemHiLite, this, [this](const QString& n) { sbMain_FolderItemHiLite(n); });
+    addDockWidget(Qt::LeftDockWidgetArea, picSideBar);
+    picSideBar->hide();   // shown by the layout settings
+
+    resizeDocks({picSideBar}, {TwipsToPixels(1200)}, Qt::Horizontal);
+    resizeDocks({picSQLPane}, {TwipsToPixels(1425)}, Qt::Vertical);
+}
+
+void frmMain::buildStatusBar() {
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(true);
+    const int widths[4] = {0, 100, 220, 180};
+    for (int i = 0; i < 4; ++i) {
+        m_panels[i] = new QLabel(StatusBar1);
+        m_panels[i]->setFrameShape(QFrame::StyledPanel);
+        m_panels[i]->setFrameShadow(QFrame::Sunken);
+        if (i == 0) StatusBar1->addWidget(m_panels[i], 1);
+        else {
+            m_panels[i]->setMinimumWidth(widths[i]);
+            StatusBar1->addPermanentWidget(m_panels[i]);
+        }
+    }
+    m_panels[0]->setText(QStringLiteral("Status"));
+    setStatusBar(StatusBar1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The load
+
+void frmMain::setLoadStepHook(std::function<void(int)> hook) { g_loadStepHook = std::move(hook); }
+
+void frmMain::MDIForm_Load() {
+    using namespace basGlobal;
+    const QString where = QStringLiteral("frmMain, MDIForm_Load");
+    ado::Recordset rs;
+    auto step = [](int n) {
+        if (g_loadStepHook) g_loadStepHook(n);
+    };
+    // Step 13, also what an error leaves behind: the result released, the cursor back, the status ended.
+    auto finish = [&] {
+        if (rs.IsOpen()) rs.Close();
+        rs = ado::Recordset();
+        setBusy(false);
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        basMisc::EndStatus();
+    };
+
+    const bool started = platform::trap(where, [&] {
+        step(1);
+        basMisc::WriteLogFile(QStringLiteral("Loading Form: ") + objectName());
+        step(2);
+        gAbort = 0;
+        step(3);
+        dockSideBar(regRead(QStringLiteral("Button Bar Pos"), 3).toInt());
+        dockSQLPane(regRead(QStringLiteral("SQL Pane Pos"), 2).toInt());
+        step(4);
+        // 4. The logon dialog (frmODBCLogon, modal, owned by this window; its Cancel ends the
+        //    process) joins here once the logon lands in this library.
+    }, finish);
+    if (!started) return;
+
+    // The version label and the side bar are cosmetic: a failure in either is reported but
+    // must not keep the server, driver and helper-object checks from running.
+    platform::trap(where, [&] {
+        step(5);
+        lblVersion->setText(QStringLiteral("Version ") + basMisc::ProgramVersion());
+        lblVersion->adjustSize();
+        picSQLPane_Resize();
+    });
+    platform::trap(where, [&] {
+        step(6);
+        buildSideBar();
+    });
+
+    const bool checked = platform::trap(where, [&] {
+        step(7);
+        // 7. Chk_ServerVersion (with its message and Force_Selectdb), 8. Chk_DriverOptions and
+        //    9. basSQL::Chk_HelperObjects join here once the server checks and the helper
+        //    objects land in this library.
+        step(10);
+        if (gAbort != -1 && gConnection.IsOpen()) {
+            QString sql = QStringLiteral("SELECT param_value FROM corvane_param WHERE param_id = 2");
+            basMisc::LogLine(QStringLiteral("Executing: ") + sql);
+            rs.Open(sql, gConnection, ado::adOpenForwardOnly);
+            if (rs.Fields(QStringLiteral("param_value")).Text() == QLatin1String("Y")) {
+                gTracking = true;
+                rs.Close();
+                sql = QStringLiteral("SELECT param_value FROM corvane_param WHERE param_id = 3");
+                basMisc::LogLine(QStringLiteral("Executing: ") + sql);
+                rs.Open(sql, gConnection, ado::adOpenForwardOnly);
+                bool ok = false;
+                const float version = rs.Fields(QStringLiteral("param_value")).Text().trimmed().toFloat(&ok);
+                if (!ok) throw platform::Error(platform::err::TypeMismatch, QStringLiteral("Type mismatch"), where);
+                gTrackVer = version;
+            } else {
+                gTracking = false;
+            }
+            step(11);
+            if (rs.IsOpen()) rs.Close();
+        }
+        step(12);
+        basMisc::SelectSavedPrinter(regRead(QStringLiteral("Printer"), QString()));
+    }, finish);
+    if (!checked) return;
+    step(13);
+    finish();
+}
+
+void frmMain::MDIForm_Activate() {
+    txtLog->moveCursor(QTextCursor::End);
+    txtLog->ensureCursorVisible();
+}
+
+void frmMain::MDIForm_Resize() {
+    platform::trap(QStringLiteral("frmMain, MDIForm_Resize"), [&] {
+        if (isMinimized()) return;
+        const QSize least(TwipsToPixels(4800), TwipsToPixels(3500));
+        if (width() < least.width() || height() < least.height())
+            resize(std::max(width(), least.width()), std::max(height(), least.height()));
+        const bool bar = basGlobal::gButtonBar;
+        mnuWindowViewBB->setChecked(bar);
+        picSideBar->setVisible(bar);
+        const bool pane = basGlobal::gSQLPane;
+        mnuWindowViewSQLPane->setChecked(pane);
+        picSQLPane->setVisible(pane);
+        forms::ArrangeIcons();
+    });
+}
+
+void frmMain::MDIForm_DragDrop(QWidget* source, int x, int y) {
+    // Errors while re-docking are ignored: the pane stays where it was.
+    try {
+        if (!source) return;
+        const int w = forms::PixelsToTwips(width()), h = forms::PixelsToTwips(height());
+        if (source->objectName() == QLatin1String("picSideBar")) {
+            const int pw = forms::PixelsToTwips(source->width());
+            if (x < pw) dockSideBar(3);
+            else if (x > w - pw) dockSideBar(4);
+        } else if (source->objectName() == QLatin1String("picSQLPane")) {
+            const int ph = forms::PixelsToTwips(source->height());
+            if (y < ph) dockSQLPane(1);
+            else if (y > h - 2 * ph) dockSQLPane(2);
+        }
+    } catch (...) {
+    }
+}
+
+bool frmMain::MDIForm_Unload() {
+    // Children first, each by its own rules; one that refuses keeps the frame open.
+    if (!forms::UnloadAll()) return false;
+    platform::trap(QStringLiteral("frmMain, MDIForm_Unload"), [&] {
+        KxUtils& kx = KxUtils::instance();
+        kx.RegWrite(KxUtils::HKEY_CURRENT_USER, Section, QStringLiteral("Button Bar"), KxUtils::ValString,
+                    mnuWindowViewBB->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        kx.RegWrite(KxUtils::HKEY_CURRENT_USER, Section, QStringLiteral("SQL Pane"), KxUtils::ValString,
+                    mnuWindowViewSQLPane->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        kx.RegWrite(KxUtils::HKEY_CURRENT_USER, Section, QStringLiteral("Button Bar Pos"), KxUtils::ValDWord, sideBarDock());
+        kx.RegWrite(KxUtils::HKEY_CURRENT_USER, Section, QStringLiteral("SQL Pane Pos"), KxUtils::ValDWord, sqlPaneDock());
+        QCoreApplication::processEvents();
+        if (basGlobal::gConnection.IsOpen()) basGlobal::gConnection.Close();
+    });
+    return true;
+}
+
+void frmMain::closeEvent(QCloseEvent* e) {
+    if (MDIForm_Unload()) e->accept();
+    else e->ignore();
+}
+
+void frmMain::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    MDIForm_Resize();
+}
+
+void frmMain::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    MDIForm_Resize();
+}
+
+void frmMain::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange) MDIForm_Resize();
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) MDIForm_Activate();
+}
+
+bool frmMain::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::Resize) {
+        if (o == m_sqlPaneBody) picSQLPane_Resize();
+        else if (o == picSideBar) picSideBar_Resize();
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+// The pane's body lies below its drag bar, so the bar's height is already taken off H.
+void frmMain::picSQLPane_Resize() {
+    platform::trap(QStringLiteral("frmMain, picSQLPane_Resize"), [&] {
+        if (isMinimized()) return;
+        const int W = m_sqlPaneBody->width(), H = m_sqlPaneBody->height();
+        const int gap = TwipsToPixels(15);
+        lblSQLPane->adjustSize();
+        lblLog->adjustSize();
+        const int left = txtSQLPane->x();
+        const int top = lblSQLPane->height() + gap;
+        const int h = std::max(0, H - top - gap);
+        const int sqlWidth = std::max(0, (W - imgLogo->width() - left) / 5 * 2);
+        txtSQLPane->setGeometry(left, top, sqlWidth, h);
+        txtLog->setGeometry(left + sqlWidth, top, sqlWidth / 2 * 3, h);
+        lblSQLPane->move(left, gap);
+        lblLog->move(txtLog->x(), gap);
+        imgLogo->move(W - imgLogo->width(), 0);
+        lblVersion->adjustSize();
+        lblVersion->move(W - lblVersion->width() - TwipsToPixels(50), H - lblVersion->height() * 3 / 2);
+        lblVersion->raise();
+    });
+}
+
+// The side bar fills the pane below its drag bar; Qt's dock lays that out.
+void frmMain::picSideBar_Resize() {
+    platform::trap(QStringLiteral("frmMain, picSideBar_Resize"), [&] {
+        if (isMinimized()) return;
+        sbMain->updateGeometry();
+    });
+}
+
+void frmMain::mnuWindowViewSQLPane_Click() {
+    platform::trap(QStringLiteral("frmMain, mnuWindowViewSQLPane_Click"), [&] {
+        const bool show = picSQLPane->isHidden();
+        picSQLPane->setVisible(show);
+        mnuWindowViewSQLPane->setChecked(show);
+        basGlobal::gSQLPane = show;
+    });
+}
+
+void frmMain::mnuWindowViewBB_Click() {
+    platform::trap(QStringLiteral("frmMain, mnuWindowViewBB_Click"), [&] {
+        const bool show = picSideBar->isHidden();
+        picSideBar->setVisible(show);
+        mnuWindowViewBB->setChecked(show);
+        basGlobal::gButtonBar = show;
+    });
+}
+
+void frmMain::cmdSQL_Click() {
+    platform::trap(QStringLiteral("frmMain, cmdSQL_Click"), [&] {
+        if (const auto* c = basMisc::FindMenuCommand(QStringLiteral("mnuToolsSQL")); c && c->enabled) mnuToolsSQL_Click();
+    });
+}
+
+void frmMain::cmdCopy_Click() {
+    platform::trap(QStringLiteral("frmMain, cmdCopy_Click"), [&] {
+        QApplication::clipboard()->setText(txtSQLPane->toPlainText());
+        setPanel(1, QStringLiteral("SQL Copied to clipboard."));
+        StatusBar1->repaint();
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Docking
+
+int frmMain::sideBarDock() const { return dockValueOf(dockWidgetArea(picSideBar)); }
+int frmMain::sqlPaneDock() const { return dockValueOf(dockWidgetArea(picSQLPane)); }
+
+// A stored value the pane cannot take (only an outside edit can store one) leaves it where it is.
+void frmMain::dockSideBar(int v) {
+    if (v != 3 && v != 4) return;
+    const bool hidden = picSideBar->isHidden();
+    addDockWidget(v == 3 ? Qt::LeftDockWidgetArea : Qt::RightDockWidgetArea, picSideBar);
+    picSideBar->setHidden(hidden);
+}
+
+void frmMain::dockSQLPane(int v) {
+    if (v != 1 && v != 2) return;
+    const bool hidden = picSQLPane->isHidden();
+    addDockWidget(v == 1 ? Qt::TopDockWidgetArea : Qt::BottomDockWidgetArea, picSQLPane);
+    picSQLPane->setHidden(hidden);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The output surface
+
+void frmMain::showLog(const QString& text, int caret) {
+    // The program keeps CR LF; the view shows LF, so the caret moves back by one per line break.
+    const int breaksBefore = int(text.left(caret).count(QLatin1String("\r\n")));
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    txtLog->setPlainText(shown);
+    QTextCursor c = txtLog->textCursor();
+    c.setPosition(std::clamp(caret - breaksBefore, 0, int(shown.size())));
+    txtLog->setTextCursor(c);
+    txtLog->ensureCursorVisible();
+}
+
+QString frmMain::panel(int index) const {
+    return index >= 1 && index <= 4 ? m_panels[index - 1]->text() : QString();
+}
+
+void frmMain::setPanel(int index, const QString& text) {
+    if (index >= 1 && index <= 4) m_panels[index - 1]->setText(text);
+}
+
+void frmMain::setBusy(bool busy) {
+    if (busy == m_busy) return;
+    m_busy = busy;
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+void frmMain::setSQLPaneText(const QString& text) {
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    txtSQLPane->setPlainText(shown);
+}
+
+QString frmMain::SQLPaneText() const {
+    QString t = txtSQLPane->toPlainText();
+    t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return t;
+}

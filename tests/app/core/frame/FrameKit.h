@@ -1,0 +1,62 @@
+#pragma once
+// A main window of the test's own on a fresh registry folder, with the program's globals reset.
+#include "ReportError.h"
+#include "ScriptedResponder.h"
+#include "Status.h"
+#include "TestEnv.h"
+#include "basGlobal.h"
+#include "frmMain.h"
+#include "utilities/KxUtils.h"
+#include <QApplication>
+#include <memory>
+
+namespace framekit {
+
+inline QString reg(const QString& name) {
+    return KxUtils::instance().RegRead(KxUtils::HKEY_CURRENT_USER, "Software\\Corvane", name, QString());
+}
+inline void setReg(const QString& name, KxUtils::InTypes type, const QVariant& v) {
+    KxUtils::instance().RegWrite(KxUtils::HKEY_CURRENT_USER, "Software\\Corvane", name, type, v);
+}
+
+// What the start-up does before it makes the main window: the two layout settings.
+inline void readLayoutSettings() {
+    auto on = [](const QString& name) {
+        const QString v = KxUtils::instance().RegRead(KxUtils::HKEY_CURRENT_USER, "Software\\Corvane", name, 1);
+        return v.toDouble() == 1;
+    };
+    basGlobal::gButtonBar = on("Button Bar");
+    basGlobal::gSQLPane = on("SQL Pane");
+}
+
+struct Frame {
+    std::unique_ptr<frmMain> w;
+    void start() {
+        basMisc::InstallErrorReporting();
+        readLayoutSettings();
+        w = std::make_unique<frmMain>();
+        basGlobal::gMainForm = w.get();
+        w->MDIForm_Load();
+        w->show();
+        QApplication::processEvents();
+    }
+    void close() {
+        w->close();
+        QApplication::processEvents();
+        w.reset();
+    }
+    ~Frame() {
+        if (w) close();
+    }
+};
+
+inline void resetGlobals() {
+    basGlobal::gConnection = ado::Connection();
+    basGlobal::gAbort = 0;
+    basGlobal::gTracking = false;
+    basGlobal::gTrackVer = 1.0f;
+    basGlobal::gLogging = false;
+    basMisc::ClearLogView();
+}
+
+} // namespace framekit

@@ -1,0 +1,261 @@
+// The main window's frame: the first start on an empty registry, the layout kept across a
+// restart, docking by the stored numbers and by dropping a pane, the output surface (log view,
+// status panels), the copy button, the revision-tracking read at load, the printer chosen at
+// load, and a failing cosmetic step of the load that does not skip the checks after it.
+#include "FrameKit.h"
+#include "ProgramPrinter.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Twips.h"
+#include "platform/sidebar/SideBar.h"
+#include <QClipboard>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <gtest/gtest.h>
+
+using namespace framekit;
+
+namespace {
+struct FrameTest : ::testing::Test {
+    testenv::RegistryFolder registry;
+    testenv::ScriptedResponder answers;
+    Frame frame;
+    void SetUp() override { resetGlobals(); }
+    void TearDown() override {
+        frmMain::setLoadStepHook({});
+        basMisc::setPrinterListSource({});
+        resetGlobals();
+    }
+};
+} // namespace
+
+TEST_F(FrameTest, FirstStartWithAnEmptyRegistry) {
+    frame.start();
+    frmMain& w = *frame.w;
+    EXPECT_TRUE(answers.messages.empty()) << answers.prompts().join("|").toStdString();
+    EXPECT_EQ(w.objectName(), "frmMain");
+    EXPECT_EQ(w.windowTitle(), "Corvane");
+    EXPECT_TRUE(w.picSideBar->isVisible());
+    EXPECT_TRUE(w.picSQLPane->isVisible());
+    EXPECT_EQ(w.sideBarDock(), 3);
+    EXPECT_EQ(w.sqlPaneDock(), 2);
+    EXPECT_TRUE(w.mnuWindowViewBB->isChecked());
+    EXPECT_TRUE(w.mnuWindowViewSQLPane->isChecked());
+    EXPECT_EQ(w.lblVersion->text(), "Version " + basMisc::ProgramVersion());
+    EXPECT_TRUE(w.panel(1).startsWith("Status"));   // the design text, ended by the load
+    EXPECT_EQ(forms::mdiArea(), w.mdiArea);
+    EXPECT_EQ(basMisc::statusSurface(), &w);
+    EXPECT_TRUE(w.cmdSQL->isDefault());
+    EXPECT_EQ(w.cmdCopy->toolTip(), "Copy the contents of the SQL pane to the clipboard.");
+    // The side bar: four folders, 23 items, in the table's order.
+    EXPECT_EQ(w.sbMain->FolderKeys(), QStringList({"Schema", "System", "Tools", "Utilities"}));
+    EXPECT_EQ(w.sbMain->Folders("System")->ItemKeys(),
+              QStringList({"Vacuum", "Analyze", "Tune db", "Users", "Groups", "Tracking"}));
+    int items = 0;
+    for (const QString& f : w.sbMain->FolderKeys()) items += int(w.sbMain->Folders(f)->ItemKeys().size());
+    EXPECT_EQ(items, 23);
+    EXPECT_EQ(w.sbMain->ImageKeys().size(), 24);
+    // The bottom pane's room between the buttons and the logo: two fifths SQL, three fifths log.
+    EXPECT_NEAR(double(w.txtLog->width()) / w.txtSQLPane->width(), 1.5, 0.05);
+    EXPECT_EQ(w.txtLog->x(), w.txtSQLPane->x() + w.txtSQLPane->width());
+    EXPECT_GE(w.imgLogo->x(), w.txtLog->x() + w.txtLog->width() - 1);
+
+    frame.close();
+    EXPECT_EQ(reg("Button Bar"), "1");
+    EXPECT_EQ(reg("SQL Pane"), "1");
+    EXPECT_EQ(reg("Button Bar Pos"), "003");
+    EXPECT_EQ(reg("SQL Pane Pos"), "002");
+}
+
+TEST_F(FrameTest, HiddenSideBarAndMovedPanesSurviveARestart) {
+    frame.start();
+    frame.w->mnuWindowViewBB_Click();
+    EXPECT_FALSE(frame.w->picSideBar->isVisible());
+    EXPECT_FALSE(frame.w->mnuWindowViewBB->isChecked());
+    EXPECT_FALSE(basGlobal::gButtonBar);
+    frame.w->dockSideBar(4);
+    frame.w->dockSQLPane(1);
+    frame.close();
+    EXPECT_EQ(reg("Button Bar"), "0");
+    EXPECT_EQ(reg("Button Bar Pos"), "004");
+    EXPECT_EQ(reg("SQL Pane Pos"), "001");
+
+    frame.start();
+    EXPECT_FALSE(frame.w->picSideBar->isVisible());
+    EXPECT_FALSE(frame.w->mnuWindowViewBB->isChecked());
+    EXPECT_TRUE(frame.w->picSQLPane->isVisible());
+    EXPECT_EQ(frame.w->sideBarDock(), 4);
+    EXPECT_EQ(frame.w->sqlPaneDock(), 1);
+    // Showing it again and hiding the SQL pane, likewise.
+    frame.w->mnuWindowViewBB_Click();
+    frame.w->mnuWindowViewSQLPane_Click();
+    frame.close();
+    EXPECT_EQ(reg("Button Bar"), "1");
+    EXPECT_EQ(reg("SQL Pane"), "0");
+    frame.start();
+    EXPECT_TRUE(frame.w->picSideBar->isVisible());
+    EXPECT_FALSE(frame.w->picSQLPane->isVisible());
+}
+
+TEST_F(FrameTest, StoredDockValuesThePaneCannotTakeKeepTheDefault) {
+    setReg("Button Bar Pos", KxUtils::ValDWord, 1);   // a side bar at the top: not allowed
+    setReg("SQL Pane Pos", KxUtils::ValDWord, 9);
+    frame.start();
+    EXPECT_EQ(frame.w->sideBarDock(), 3);
+    EXPECT_EQ(frame.w->sqlPaneDock(), 2);
+}
+
+TEST_F(FrameTest, DroppingAPaneRedocksItByWhereItLands) {
+    frame.start();
+    frmMain& w = *frame.w;
+    w.resize(1000, 700);
+    QApplication::processEvents();
+    const int W = forms::PixelsToTwips(w.width()), H = forms::PixelsToTwips(w.height());
+    const int barW = forms::PixelsToTwips(w.picSideBar->width());
+    const int paneH = forms::PixelsToTwips(w.picSQLPane->height());
+    w.MDIForm_DragDrop(w.picSideBar, W - barW / 2, H / 2);       // within its width of the right edge
+    EXPECT_EQ(w.sideBarDock(), 4);
+    w.MDIForm_DragDrop(w.picSideBar, W / 2, H / 2);              // the middle: stays
+    EXPECT_EQ(w.sideBarDock(), 4);
+    w.MDIForm_DragDrop(w.picSideBar, barW / 2, H / 2);
+    EXPECT_EQ(w.sideBarDock(), 3);
+    w.MDIForm_DragDrop(w.picSQLPane, W / 2, paneH / 2);
+    EXPECT_EQ(w.sqlPaneDock(), 1);
+    w.MDIForm_DragDrop(w.picSQLPane, W / 2, H / 2);               // the middle: stays
+    EXPECT_EQ(w.sqlPaneDock(), 1);
+    w.MDIForm_DragDrop(w.picSQLPane, W / 2, H - 2 * paneH + paneH / 2);   // under twice its height
+    EXPECT_EQ(w.sqlPaneDock(), 2);
+    w.MDIForm_DragDrop(nullptr, 0, 0);                            // ignored
+}
+
+TEST_F(FrameTest, TheFrameSpringsBackToItsLeastSize) {
+    frame.start();
+    frame.w->showNormal();
+    frame.w->resize(100, 100);
+    QApplication::processEvents();
+    EXPECT_GE(frame.w->width(), forms::TwipsToPixels(4800));
+    EXPECT_GE(frame.w->height(), forms::TwipsToPixels(3500));
+}
+
+TEST_F(FrameTest, LogViewStatusPanelsAndCopy) {
+    frame.start();
+    frmMain& w = *frame.w;
+    basMisc::LogLine("first line");
+    basMisc::BeginStatus("Loading Tables...");
+    EXPECT_EQ(w.panel(1), "Loading Tables...");
+    EXPECT_EQ(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor, Qt::WaitCursor);
+    basMisc::EndStatus();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(w.panel(1), "Loading Tables... Done.");
+    EXPECT_TRUE(w.panel(2).endsWith(" Secs."));
+    // Shown with LF line breaks, the caret on the last line.
+    const QString shown = w.txtLog->toPlainText();
+    EXPECT_FALSE(shown.contains('\r'));
+    EXPECT_EQ(shown, QString(basMisc::LogViewText()).replace("\r\n", "\n"));
+    EXPECT_TRUE(shown.split('\n').last().contains(" - Done - "));
+    EXPECT_EQ(shown.mid(w.txtLog->textCursor().position()), shown.split('\n').last());
+
+    w.setPanel(3, "Connected to: demo");
+    w.setPanel(4, "Username: alice");
+    EXPECT_EQ(w.panel(3), "Connected to: demo");
+    EXPECT_EQ(w.panel(4), "Username: alice");
+
+    w.setSQLPaneText("SELECT 1\r\nFROM x");
+    EXPECT_EQ(w.txtSQLPane->toPlainText(), "SELECT 1\nFROM x");
+    EXPECT_EQ(w.SQLPaneText(), "SELECT 1\r\nFROM x");
+    w.cmdCopy->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), "SELECT 1\nFROM x");
+    EXPECT_EQ(w.panel(1), "SQL Copied to clipboard.");
+}
+
+TEST_F(FrameTest, SavedPrinterBecomesTheProgramsPrinterOnlyWhenInstalled) {
+    basMisc::setPrinterListSource([] { return QStringList({"Office Laser", "Label Printer"}); });
+    basMisc::SetProgramPrinter("Office Laser");
+    setReg("Printer", KxUtils::ValString, "Label Printer");
+    frame.start();
+    EXPECT_EQ(basMisc::ProgramPrinter(), "Label Printer");
+    frame.close();
+
+    setReg("Printer", KxUtils::ValString, "label printer");   // the name must match exactly
+    basMisc::SetProgramPrinter("Office Laser");
+    frame.start();
+    EXPECT_EQ(basMisc::ProgramPrinter(), "Office Laser");
+    frame.close();
+    setReg("Printer", KxUtils::ValString, "No Current Printer Selected.");
+    frame.start();
+    EXPECT_EQ(basMisc::ProgramPrinter(), "Office Laser");
+}
+
+namespace {
+struct TrackingTest : FrameTest {
+    testenv::TestDatabase db{"frame_tracking"};
+    void SetUp() override {
+        FrameTest::SetUp();
+        db.psql("CREATE TABLE corvane_param (param_id int4, param_value text);");
+        basGlobal::gConnection.Open(db.connectString());
+    }
+};
+} // namespace
+
+TEST_F(TrackingTest, RevisionTrackingReadAtLoad) {
+    struct Case { QString row2, row3; bool tracking; float version; };
+    const Case cases[] = {
+        {"Y", "2.5", true, 2.5f},
+        {"y", "7", false, 1.0f},   // lower case leaves tracking off and the version as it was
+        {"N", "3", false, 1.0f},
+    };
+    for (const Case& c : cases) {
+        db.psql("DELETE FROM corvane_param; INSERT INTO corvane_param VALUES (2, '" + c.row2 + "'), (3, '" + c.row3 + "');");
+        basGlobal::gTracking = !c.tracking;
+        basGlobal::gTrackVer = 1.0f;
+        if (!basGlobal::gConnection.IsOpen()) basGlobal::gConnection.Open(db.connectString());
+        frame.start();
+        EXPECT_EQ(basGlobal::gTracking, c.tracking) << c.row2.toStdString();
+        EXPECT_FLOAT_EQ(basGlobal::gTrackVer, c.version) << c.row2.toStdString();
+        EXPECT_TRUE(basMisc::LogViewText().contains("Executing: SELECT param_value FROM corvane_param WHERE param_id = 2"));
+        EXPECT_EQ(basMisc::LogViewText().contains("WHERE param_id = 3"), c.tracking);
+        EXPECT_TRUE(answers.messages.empty());
+        frame.close();
+        EXPECT_FALSE(basGlobal::gConnection.IsOpen());   // the unload closes the session
+        basMisc::ClearLogView();
+    }
+}
+
+TEST_F(TrackingTest, MissingRowIsReportedAndThePrinterNotChosen) {
+    basMisc::setPrinterListSource([] { return QStringList({"Office Laser"}); });
+    basMisc::SetProgramPrinter("Default");
+    setReg("Printer", KxUtils::ValString, "Office Laser");
+    frame.start();
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_TRUE(answers.messages[0].prompt.contains("frmMain, MDIForm_Load")) << answers.messages[0].prompt.toStdString();
+    EXPECT_EQ(basMisc::ProgramPrinter(), "Default");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(TrackingTest, AFailingCosmeticStepDoesNotSkipTheChecks) {
+    db.psql("INSERT INTO corvane_param VALUES (2, 'Y'), (3, '4');");
+    for (int failing : {5, 6}) {
+        if (!basGlobal::gConnection.IsOpen()) basGlobal::gConnection.Open(db.connectString());
+        basGlobal::gTracking = false;
+        answers.messages.clear();
+        frmMain::setLoadStepHook([failing](int step) {
+            if (step == failing) throw platform::Error(5, "Invalid procedure call or argument");
+        });
+        frame.start();
+        EXPECT_EQ(answers.messages.size(), 1u) << failing;   // reported ...
+        EXPECT_TRUE(basGlobal::gTracking) << failing;         // ... and the load went on
+        EXPECT_FLOAT_EQ(basGlobal::gTrackVer, 4.0f);
+        frame.close();
+    }
+    // A failure in the load's own sequence still skips what follows it.
+    frmMain::setLoadStepHook([](int step) {
+        if (step == 10) throw platform::Error(5, "Invalid procedure call or argument");
+    });
+    basGlobal::gConnection.Open(db.connectString());
+    basGlobal::gTracking = false;
+    frame.start();
+    EXPECT_FALSE(basGlobal::gTracking);
+}
