@@ -62,7 +62,12 @@ QString paramValue(int id) {
 
 void ReadTrackingParameters() {
     basGlobal::gTracking = paramValue(2) == QLatin1String("Y");
-    if (basGlobal::gTracking) basGlobal::gTrackVer = paramValue(3).toFloat();
+    if (!basGlobal::gTracking) return;
+    bool ok = false;
+    const float version = paramValue(3).trimmed().toFloat(&ok);
+    // a version that is no number stops the read, as at start-up, instead of tracking as 0
+    if (!ok) throw platform::Error(platform::err::TypeMismatch, QStringLiteral("Type mismatch"), QStringLiteral("basMisc, ReadTrackingParameters"));
+    basGlobal::gTrackVer = version;
 }
 
 void mnuSelectdb_Click(QWidget* mainWindow) {

@@ -15,7 +15,8 @@ void mnuSelectdb_Click(QWidget* mainWindow);
 // not check the helper objects; that is the caller's. Errors: "frmMain, Force_Selectdb".
 void Force_Selectdb(QWidget* mainWindow);
 
-// gTracking and gTrackVer from rows 2 and 3 of corvane_param of the session's database.
+// gTracking and gTrackVer from rows 2 and 3 of corvane_param of the session's database;
+// raises platform::Error when the tracking version is no number.
 void ReadTrackingParameters();
 
 } // namespace basMisc

@@ -159,3 +159,33 @@ TEST_F(LogonTest, ServerAndPortLookupsWithoutKeysAreEmpty) {
     EXPECT_TRUE(basMisc::DSNPort().isEmpty());
     EXPECT_TRUE(reports.empty());
 }
+
+TEST_F(LogonTest, SystemDatasourceGoesToTheSystemFile) {
+    testenv::TestDatabase db(QStringLiteral("sysdsn"));
+    // a system configuration of the test's own, with the run's driver registration
+    QTemporaryDir sys;
+    ASSERT_TRUE(QFile::copy(QDir(pg().odbcSysIni).filePath(QStringLiteral("odbcinst.ini")),
+                            QDir(sys.path()).filePath(QStringLiteral("odbcinst.ini"))));
+    {
+        QFile empty(QDir(sys.path()).filePath(QStringLiteral("odbc.ini")));   // as the system's own exists
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    const QByteArray previous = qgetenv("ODBCSYSINI");
+    qputenv("ODBCSYSINI", sys.path().toLocal8Bit());
+    const QString name = QStringLiteral("sys_%1").arg(::getpid());
+    frmODBCLogon logon;
+    logon.Form_Load(QStringList{QString(), pg().su, pg().suPassword});
+    frmNewDSN dlg(&logon);
+    fill(dlg, name, pg().host, db.name, QString::number(pg().port));
+    const QByteArray userFile = odbcIni();
+    dlg.cmdCreate_Click(1);
+    EXPECT_TRUE(answers.messages.empty()) << answers.prompts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(logon.cboDSNList->currentText(), name);
+    EXPECT_EQ(odbcIni(), userFile);
+    QFile f(QDir(sys.path()).filePath(QStringLiteral("odbc.ini")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains(("[" + name + "]").toUtf8()));
+    logon.Form_Activate();
+    EXPECT_TRUE(logon.loggedOn());
+    qputenv("ODBCSYSINI", previous);
+}
