@@ -62,17 +62,22 @@ void Chk_DriverOptions() {
         protocol = basGlobal::gConnection.ConnectionValue(QStringLiteral("PROTOCOL"));
     });
     if (!ok) return;
+    for (const QString& w : DriverOptionWarnings(readOnly, protocol))
+        ui::MsgBox(w, ui::vbExclamation | ui::vbOKOnly, QStringLiteral("Warning"));
+}
+
+QStringList DriverOptionWarnings(const QString& readOnly, const QString& protocol) {
+    QStringList out;
     if (readOnly != QLatin1String("0"))
-        ui::MsgBox(QStringLiteral("This datasource is currently Read Only. Any attempts to modify the database will fail."),
-                   ui::vbExclamation | ui::vbOKOnly, QStringLiteral("Warning"));
-    // Drivers that speak only a later protocol (7.4 and up) report it here; those are
-    // at least as capable as 6.4, so only an older or missing setting is warned about.
+        out << QStringLiteral("This datasource is currently Read Only. Any attempts to modify the database will fail.");
+    // Current drivers speak only a later protocol (they report 7.4 whatever the datasource
+    // says); those are at least as capable as 6.4, so only an older or missing setting is due.
     bool num = false;
     const double p = protocol.section(QLatin1Char('-'), 0, 0).toDouble(&num);
     if (!(num && p >= 6.4 - 1e-9))
-        ui::MsgBox(QStringLiteral("This datasource is not configured to use the PostgreSQL v6.4 communications protocol. "
-                                  "Performance and functionality may be impaired."),
-                   ui::vbExclamation | ui::vbOKOnly, QStringLiteral("Warning"));
+        out << QStringLiteral("This datasource is not configured to use the PostgreSQL v6.4 communications protocol. "
+                              "Performance and functionality may be impaired.");
+    return out;
 }
 
 bool SuperUser() {

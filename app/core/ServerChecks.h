@@ -2,6 +2,7 @@
 // Questions about the session asked after every logon: is the server recent enough, is the
 // datasource set up as the program expects, and is the logged-on user a superuser.
 #include <QString>
+#include <QStringList>
 
 namespace basMisc {
 
@@ -12,6 +13,8 @@ int Chk_ServerVersion();
 double ReleaseNumber(const QString& versionText);
 // Warns when the datasource is read-only or uses an older protocol; changes nothing.
 void Chk_DriverOptions();
+// The warnings due for the READONLY and PROTOCOL values of a completed connection string.
+QStringList DriverOptionWarnings(const QString& readOnly, const QString& protocol);
 // Whether gUsername is a superuser; asked of the server once, until ResetSuperUser.
 bool SuperUser();
 // Called by a successful logon, so that the next SuperUser asks the server again.
