@@ -17,12 +17,17 @@ QString unquote(QString v) {
 }
 }
 
+QString clusterFile() {
+    // written by the fixture that the same ctest run started
+    return QStringLiteral(CORVANE_TEST_STATE "/cluster-%1.env").arg(::getppid());
+}
+
 const Cluster& cluster() {
     static Cluster c = [] {
         Cluster c;
-        QFile f(QStringLiteral(CORVANE_TEST_ENV));
+        QFile f(clusterFile());
         if (!f.open(QIODevice::ReadOnly)) {
-            ADD_FAILURE() << "test cluster not started: " << CORVANE_TEST_ENV;
+            ADD_FAILURE() << "test cluster not started: " << clusterFile().toStdString();
             return c;
         }
         for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {

@@ -14,6 +14,8 @@ struct Cluster {
     int port = 0;
 };
 
+// The file the cluster fixture of this ctest run wrote.
+QString clusterFile();
 // The cluster of this ctest run (the test fails when the fixture did not start it).
 const Cluster& cluster();
 

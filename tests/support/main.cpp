@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     // The cluster file exists only under ctest's fixture; listing the tests needs none.
-    if (QFile::exists(QStringLiteral(CORVANE_TEST_ENV)))
+    if (QFile::exists(testenv::clusterFile()))
         qputenv("ODBCSYSINI", testenv::cluster().odbcSysIni.toLocal8Bit());
     return RUN_ALL_TESTS();
 }

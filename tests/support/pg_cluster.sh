@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # A private PostgreSQL 15 cluster for one test run, with a superuser and a plain user that
 # log on by password, and an odbcinst.ini that registers the driver as "PostgreSQL".
-#   pg_cluster.sh setup STATE_DIR     starts it and writes STATE_DIR/cluster.env
+#   pg_cluster.sh setup STATE_DIR     starts it and writes STATE_DIR/cluster-<ctest pid>.env
 #   pg_cluster.sh cleanup STATE_DIR   stops it and removes its files
+# Each ctest run has a cluster of its own (the file is named after the run's process), so two
+# runs in one build folder leave each other alone. CORVANE_CLUSTER_ENV names the file instead.
 set -euo pipefail
 action=$1
 state=$2
 mkdir -p "$state"
-envfile="$state/cluster.env"
+envfile="${CORVANE_CLUSTER_ENV:-$state/cluster-$PPID.env}"
 
 pgbin=$(ls -d /usr/lib/postgresql/15/bin 2>/dev/null || dirname "$(command -v pg_ctl)")
 

@@ -92,8 +92,12 @@ TEST(Connection, PasswordWithConnectionStringCharactersLogsOn) {
 // A cluster of the test's own, so stopping it leaves the run's cluster alone.
 TEST(Connection, SurvivesTheServerGoingAwayAndComingBack) {
     QTemporaryDir state;
+    const QString envFile = QDir(state.path()).filePath("cluster.env");
     auto run = [&](const QString& action) {
         QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("CORVANE_CLUSTER_ENV", envFile);
+        p.setProcessEnvironment(env);
         p.start("bash", {CORVANE_CLUSTER_SCRIPT, action, state.path()});
         p.waitForFinished(120000);
         return p.exitCode() == 0;
@@ -101,7 +105,7 @@ TEST(Connection, SurvivesTheServerGoingAwayAndComingBack) {
     ASSERT_TRUE(run("setup"));
     QString port, base;
     {
-        QFile f(QDir(state.path()).filePath("cluster.env"));
+        QFile f(envFile);
         f.open(QIODevice::ReadOnly);
         for (const QString& l : QString::fromUtf8(f.readAll()).split('\n')) {
             if (l.startsWith("CORVANE_PG_PORT=")) port = l.mid(16).remove('\'');
