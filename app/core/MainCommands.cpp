@@ -16,10 +16,10 @@ const std::vector<TopMenu>& MainMenus() {
 // been built yet; the handler then has nothing to open.
 const std::vector<MenuCommand>& MenuCommands() {
     static const std::vector<MenuCommand> t = {
-        {"mnuFile", "mnuSelectdb", "&Select db", &frmMain::mnuSelectdb_Click, false},
-        {"mnuFile", "mnuFileChangePassword", "&Change Password", &frmMain::mnuFileChangePassword_Click, false},
+        {"mnuFile", "mnuSelectdb", "&Select db", &frmMain::mnuSelectdb_Click, true},
+        {"mnuFile", "mnuFileChangePassword", "&Change Password", &frmMain::mnuFileChangePassword_Click, true},
         {"mnuFile", "Sep1", "-", nullptr, true},
-        {"mnuFile", "mnuFileOptions", "&Options", &frmMain::mnuFileOptions_Click, false},
+        {"mnuFile", "mnuFileOptions", "&Options", &frmMain::mnuFileOptions_Click, true},
         {"mnuFile", "mnuFilePrinter", "&Printer", &frmMain::mnuFilePrinter_Click, false},
         {"mnuFile", "Sep2", "-", nullptr, true},
         {"mnuFile", "mnuFileExit", "E&xit", &frmMain::mnuFileExit_Click, true},
@@ -51,10 +51,10 @@ const std::vector<MenuCommand>& MenuCommands() {
         {"mnuUtilities", "mnuUtilitiesPsql", "&Psql", &frmMain::mnuUtilitiesPsql_Click, false},
         {"mnuUtilities", "mnuUtilitiesExporters", "&Exporters", &frmMain::mnuUtilitiesExporters_Click, false},
 
-        {"mnuAdvanced", "mnuAdvancedSequence", "Refresh &Sequence Cache", &frmMain::mnuAdvancedSequence_Click, false},
-        {"mnuAdvanced", "mnuAdvancedTable", "Refresh &Table Cache", &frmMain::mnuAdvancedTable_Click, false},
-        {"mnuAdvanced", "mnuAdvancedCreateAll", "&Create missing Corvane Server Side Objects", &frmMain::mnuAdvancedCreateAll_Click, false},
-        {"mnuAdvanced", "mnuAdvancedDropAll", "&Drop all Corvane Server Side Objects", &frmMain::mnuAdvancedDropAll_Click, false},
+        {"mnuAdvanced", "mnuAdvancedSequence", "Refresh &Sequence Cache", &frmMain::mnuAdvancedSequence_Click, true},
+        {"mnuAdvanced", "mnuAdvancedTable", "Refresh &Table Cache", &frmMain::mnuAdvancedTable_Click, true},
+        {"mnuAdvanced", "mnuAdvancedCreateAll", "&Create missing Corvane Server Side Objects", &frmMain::mnuAdvancedCreateAll_Click, true},
+        {"mnuAdvanced", "mnuAdvancedDropAll", "&Drop all Corvane Server Side Objects", &frmMain::mnuAdvancedDropAll_Click, true},
 
         {"mnuWindow", "mnuWindowViewBB", "&View ButtonBar", &frmMain::mnuWindowViewBB_Click, true},
         {"mnuWindow", "mnuWindowViewSQLPane", "V&iew SQL Pane", &frmMain::mnuWindowViewSQLPane_Click, true},
@@ -64,7 +64,7 @@ const std::vector<MenuCommand>& MenuCommands() {
         {"mnuWindow", "mnuWindowTileVertical", "Tile V&ertical", &frmMain::mnuWindowTileVertical_Click, true},
         {"mnuWindow", "mnuWindowArrangeIcons", "&Arrange Icons", &frmMain::mnuWindowArrangeIcons_Click, true},
 
-        {"mnuHelp", "mnuHelpAbout", "&About", &frmMain::mnuHelpAbout_Click, false},
+        {"mnuHelp", "mnuHelpAbout", "&About", &frmMain::mnuHelpAbout_Click, true},
     };
     return t;
 }

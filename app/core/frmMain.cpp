@@ -1,5 +1,8 @@
 #include "frmMain.h"
 #include "Artwork.h"
+#include "HelperObjects.h"
+#include "ServerChecks.h"
+#include "frmODBCLogon.h"
 #include "MainCommands.h"
 #include "ProgramPrinter.h"
 #include "Status.h"
@@ -8,6 +11,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/forms/WindowList.h"
 #include "platform/sidebar/SideBar.h"
+#include "platform/ui/Dialogs.h"
 #include "utilities/KxUtils.h"
 #include <QApplication>
 #include <QClipboard>
@@ -223,10 +227,15 @@ void frmMain::MDIForm_Load() {
         dockSideBar(regRead(QStringLiteral("Button Bar Pos"), 3).toInt());
         dockSQLPane(regRead(QStringLiteral("SQL Pane Pos"), 2).toInt());
         step(4);
-        // 4. The logon dialog (frmODBCLogon, modal, owned by this window; its Cancel ends the
-        //    process) joins here once the logon lands in this library.
+        // Returns with the session open; its Cancel ends the process. Without a session (an
+        // end of the process that did not happen) nothing after it can run.
+        if (!basMisc::ShowLogon(this)) gAbort = -1;
     }, finish);
     if (!started) return;
+    if (gAbort == -1) {
+        finish();
+        return;
+    }
 
     // The version label and the side bar are cosmetic: a failure in either is reported but
     // must not keep the server, driver and helper-object checks from running.
@@ -243,9 +252,16 @@ void frmMain::MDIForm_Load() {
 
     const bool checked = platform::trap(where, [&] {
         step(7);
-        // 7. Chk_ServerVersion (with its message and Force_Selectdb), 8. Chk_DriverOptions and
-        //    9. basSQL::Chk_HelperObjects join here once the server checks and the helper
-        //    objects land in this library.
+        if (basMisc::Chk_ServerVersion() != 0) {
+            ui::MsgBox(QStringLiteral("This version of Corvane requires PostgreSQL v") + QStringLiteral("7") +
+                           QStringLiteral(" or higher!"),
+                       ui::vbOKOnly | ui::vbCritical, QStringLiteral("Error"));
+            Force_Selectdb();
+        }
+        step(8);
+        if (gAbort != -1) basMisc::Chk_DriverOptions();
+        step(9);
+        if (gAbort != -1) basSQL::Chk_HelperObjects();
         step(10);
         if (gAbort != -1 && gConnection.IsOpen()) {
             QString sql = QStringLiteral("SELECT param_value FROM corvane_param WHERE param_id = 2");

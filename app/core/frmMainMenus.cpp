@@ -1,5 +1,11 @@
 // The main window's menu bar and the commands its handlers carry out themselves.
+#include "DatabaseSwitch.h"
+#include "HelperCaches.h"
+#include "HelperObjects.h"
 #include "MainCommands.h"
+#include "frmAbout.h"
+#include "frmOptions.h"
+#include "frmPassword.h"
 #include "SqlWindowNumber.h"
 #include "Status.h"
 #include "basGlobal.h"
@@ -66,18 +72,24 @@ void frmMain::runMenuItem(const QString& item) {
 // ---------------------------------------------------------------------------------------------
 // File
 
-void frmMain::mnuSelectdb_Click() {
-    // The database switch (the logon's) is called from here once it lands in this library.
+namespace {
+// The one-instance rule: loaded on first use (its load fills it), shown, brought to the front.
+template <class T>
+void openOnce(const char* handler) {
+    platform::trap(QStringLiteral("frmMain, ") + QLatin1String(handler), [] { forms::Show(forms::DefaultInstance<T>()); });
 }
+} // namespace
 
-void frmMain::Force_Selectdb() {
-    // The compulsory new logon (the logon's) is called from here once it lands in this library.
-}
+// The switch itself and the compulsory new logon are the session's; they live beside it.
+void frmMain::mnuSelectdb_Click() { basMisc::mnuSelectdb_Click(this); }
 
-// The windows below open by the one-instance rule (forms::DefaultInstance, forms::Show); each
-// is enabled in the menu table when its window exists.
-void frmMain::mnuFileChangePassword_Click() {}   // frmPassword
-void frmMain::mnuFileOptions_Click() {}          // frmOptions
+void frmMain::Force_Selectdb() { basMisc::Force_Selectdb(this); }
+
+void frmMain::mnuFileChangePassword_Click() { openOnce<frmPassword>("mnuFileChangePassword_Click"); }
+void frmMain::mnuFileOptions_Click() { openOnce<frmOptions>("mnuFileOptions_Click"); }
+
+// The windows below open by the same rule (openOnce<frmX>); each is enabled in the menu table
+// when its window exists.
 void frmMain::mnuFilePrinter_Click() {}          // frmPrinter
 
 void frmMain::mnuFileExit_Click() {
@@ -173,12 +185,12 @@ void frmMain::mnuUtilitiesPsql_Click() {}        // frmPsql
 void frmMain::mnuUtilitiesExporters_Click() {}   // frmExporters
 
 // ---------------------------------------------------------------------------------------------
-// Advanced: the caches and the helper objects (basSQL), enabled once they land.
+// Advanced: the caches and the helper objects, whose commands live beside them.
 
-void frmMain::mnuAdvancedSequence_Click() {}    // basSQL::Update_SequenceCache
-void frmMain::mnuAdvancedTable_Click() {}       // basSQL::Update_TableCache
-void frmMain::mnuAdvancedCreateAll_Click() {}   // basSQL::mnuAdvancedCreateAll_Click
-void frmMain::mnuAdvancedDropAll_Click() {}     // basSQL::mnuAdvancedDropAll_Click
+void frmMain::mnuAdvancedSequence_Click() { basSQL::mnuAdvancedSequence_Click(); }
+void frmMain::mnuAdvancedTable_Click() { basSQL::mnuAdvancedTable_Click(); }
+void frmMain::mnuAdvancedCreateAll_Click() { basSQL::mnuAdvancedCreateAll_Click(); }
+void frmMain::mnuAdvancedDropAll_Click() { basSQL::mnuAdvancedDropAll_Click(); }
 
 // ---------------------------------------------------------------------------------------------
 // Window
@@ -202,4 +214,9 @@ void frmMain::mnuWindowArrangeIcons_Click() {
 // ---------------------------------------------------------------------------------------------
 // Help
 
-void frmMain::mnuHelpAbout_Click() {}   // frmAbout, modal, owned by this window
+void frmMain::mnuHelpAbout_Click() {
+    platform::trap(QStringLiteral("frmMain, mnuHelpAbout_Click"), [&] {
+        frmAbout about(this);
+        about.exec();
+    });
+}

@@ -2,6 +2,7 @@
 // A main window of the test's own on a fresh registry folder, with the program's globals reset.
 #include "ReportError.h"
 #include "ScriptedResponder.h"
+#include "Session.h"
 #include "Status.h"
 #include "TestEnv.h"
 #include "basGlobal.h"
@@ -29,10 +30,17 @@ inline void readLayoutSettings() {
     basGlobal::gSQLPane = on("SQL Pane");
 }
 
+// A main window that logs on to `db` from the command line, as the program would be started.
 struct Frame {
+    explicit Frame(const testenv::TestDatabase& database) : db(database) {}
+    const testenv::TestDatabase& db;
     std::unique_ptr<frmMain> w;
+    int endRequests = 0;
     void start() {
         basMisc::InstallErrorReporting();
+        basMisc::setEndProcessHook([this] { ++endRequests; });
+        basGlobal::gCommandLine = QStringList{db.dsn(), testenv::cluster().su, testenv::cluster().suPassword};
+        basGlobal::gCmdLinePwdUsed = false;
         readLayoutSettings();
         w = std::make_unique<frmMain>();
         basGlobal::gMainForm = w.get();
@@ -47,10 +55,13 @@ struct Frame {
     }
     ~Frame() {
         if (w) close();
+        basMisc::setEndProcessHook({});
+        basGlobal::gCommandLine.reset();
     }
 };
 
 inline void resetGlobals() {
+    if (basGlobal::gConnection.IsOpen()) basGlobal::gConnection.Close();
     basGlobal::gConnection = ado::Connection();
     basGlobal::gAbort = 0;
     basGlobal::gTracking = false;

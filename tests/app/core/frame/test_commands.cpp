@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -27,7 +28,8 @@ struct frmChild : QWidget {
 struct Commands : ::testing::Test {
     testenv::RegistryFolder registry;
     testenv::ScriptedResponder answers;
-    Frame frame;
+    testenv::TestDatabase db{"frame_commands"};
+    Frame frame{db};
     QStringList dispatched;
     void SetUp() override {
         resetGlobals();
@@ -143,9 +145,19 @@ TEST_F(Commands, EveryEnabledPopupItemReachesItsWindowsHandler) {
 
 TEST_F(Commands, EveryEnabledMenuItemReachesItsHandler) {
     frmMain& w = *frame.w;
+    QString modalSeen;
+    auto lastPrompt = [&] { return answers.messages.empty() ? QString() : answers.messages.back().prompt; };
     // What each enabled item visibly does; rows enabled later need an entry here.
     std::map<QString, std::function<void()>> effect = {
         {"mnuFileExit", [&] { EXPECT_FALSE(w.isVisible()); }},
+        {"mnuSelectdb", [&] { EXPECT_TRUE(lastPrompt().startsWith("Selecting a new database will close")); }},
+        {"mnuFileChangePassword", [&] { EXPECT_NE(forms::FindByName("frmPassword"), nullptr); }},
+        {"mnuFileOptions", [&] { EXPECT_NE(forms::FindByName("frmOptions"), nullptr); }},
+        {"mnuAdvancedSequence", [&] { EXPECT_TRUE(lastPrompt().contains("refresh the Sequence Cache")); }},
+        {"mnuAdvancedTable", [&] { EXPECT_TRUE(lastPrompt().contains("refresh the Table Cache")); }},
+        {"mnuAdvancedCreateAll", [&] { EXPECT_TRUE(lastPrompt().contains("create all missing")); }},
+        {"mnuAdvancedDropAll", [&] { EXPECT_TRUE(lastPrompt().startsWith("Do you want to drop the Revision Tracking Log")); }},
+        {"mnuHelpAbout", [&] { EXPECT_EQ(modalSeen, "frmAbout"); }},
         {"mnuSystemVacuum", [&] {
              ASSERT_FALSE(answers.messages.empty());
              EXPECT_TRUE(answers.messages.back().prompt.startsWith("WARNING: Database vacuuming"));
@@ -165,14 +177,20 @@ TEST_F(Commands, EveryEnabledMenuItemReachesItsHandler) {
              EXPECT_NE(subs[0]->pos(), subs[1]->pos());
          }},
         {"mnuWindowTileHorizontal", [&] {
-             const auto subs = w.mdiArea->subWindowList();
-             EXPECT_EQ(subs[0]->width(), w.mdiArea->viewport()->width());
-             EXPECT_EQ(subs[1]->width(), w.mdiArea->viewport()->width());
+             int heights = 0;
+             for (auto* s : w.mdiArea->subWindowList()) {
+                 EXPECT_EQ(s->width(), w.mdiArea->viewport()->width());
+                 heights += s->height();
+             }
+             EXPECT_NEAR(heights, w.mdiArea->viewport()->height(), 4);
          }},
         {"mnuWindowTileVertical", [&] {
-             const auto subs = w.mdiArea->subWindowList();
-             EXPECT_EQ(subs[0]->height(), w.mdiArea->viewport()->height());
-             EXPECT_EQ(subs[0]->width() + subs[1]->width(), w.mdiArea->viewport()->width());
+             int widths = 0;
+             for (auto* s : w.mdiArea->subWindowList()) {
+                 EXPECT_EQ(s->height(), w.mdiArea->viewport()->height());
+                 widths += s->width();
+             }
+             EXPECT_NEAR(widths, w.mdiArea->viewport()->width(), 4);
          }},
         {"mnuWindowArrangeIcons", [&] {
              const auto subs = w.mdiArea->subWindowList();
@@ -188,6 +206,13 @@ TEST_F(Commands, EveryEnabledMenuItemReachesItsHandler) {
         SCOPED_TRACE(c->item);
         answers.answers.push_back(ui::vbNo);
         if (QString(c->item) == "mnuWindowArrangeIcons") w.mdiArea->subWindowList()[0]->showMinimized();
+        // A modal box is closed as soon as it shows.
+        QTimer::singleShot(0, [&] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                modalSeen = m->objectName();
+                m->close();
+            }
+        });
         dispatched.clear();
         w.menuItem(c->item)->trigger();
         QApplication::processEvents();

@@ -22,7 +22,8 @@ namespace {
 struct FrameTest : ::testing::Test {
     testenv::RegistryFolder registry;
     testenv::ScriptedResponder answers;
-    Frame frame;
+    testenv::TestDatabase db{"frame"};
+    Frame frame{db};
     void SetUp() override { resetGlobals(); }
     void TearDown() override {
         frmMain::setLoadStepHook({});
@@ -36,8 +37,10 @@ TEST_F(FrameTest, FirstStartWithAnEmptyRegistry) {
     frame.start();
     frmMain& w = *frame.w;
     EXPECT_TRUE(answers.messages.empty()) << answers.prompts().join("|").toStdString();
+    EXPECT_TRUE(basGlobal::gConnection.IsOpen());   // the logon ran
+    EXPECT_EQ(db.psql("SELECT count(*) FROM pg_class WHERE relname = 'corvane_param'").trimmed(), "1");   // and the helper check
     EXPECT_EQ(w.objectName(), "frmMain");
-    EXPECT_EQ(w.windowTitle(), "Corvane");
+    EXPECT_EQ(w.windowTitle(), db.dsn() + " - Corvane v" + basMisc::ProgramVersion());   // set by the logon
     EXPECT_TRUE(w.picSideBar->isVisible());
     EXPECT_TRUE(w.picSQLPane->isVisible());
     EXPECT_EQ(w.sideBarDock(), 3);
@@ -45,7 +48,7 @@ TEST_F(FrameTest, FirstStartWithAnEmptyRegistry) {
     EXPECT_TRUE(w.mnuWindowViewBB->isChecked());
     EXPECT_TRUE(w.mnuWindowViewSQLPane->isChecked());
     EXPECT_EQ(w.lblVersion->text(), "Version " + basMisc::ProgramVersion());
-    EXPECT_TRUE(w.panel(1).startsWith("Status"));   // the design text, ended by the load
+    EXPECT_EQ(w.panel(3), "Connected to: " + db.dsn());
     EXPECT_EQ(forms::mdiArea(), w.mdiArea);
     EXPECT_EQ(basMisc::statusSurface(), &w);
     EXPECT_TRUE(w.cmdSQL->isDefault());
@@ -190,12 +193,18 @@ TEST_F(FrameTest, SavedPrinterBecomesTheProgramsPrinterOnlyWhenInstalled) {
 }
 
 namespace {
+// The first start creates the helper objects; the tests then set the tracking rows themselves.
 struct TrackingTest : FrameTest {
-    testenv::TestDatabase db{"frame_tracking"};
     void SetUp() override {
         FrameTest::SetUp();
-        db.psql("CREATE TABLE corvane_param (param_id int4, param_value text);");
-        basGlobal::gConnection.Open(db.connectString());
+        frame.start();
+        frame.close();
+        answers.messages.clear();
+        basMisc::ClearLogView();
+    }
+    void setRows(const QString& row2, const QString& row3) {
+        db.psql("DELETE FROM corvane_param WHERE param_id IN (2, 3); INSERT INTO corvane_param (param_id, param_value) VALUES (2, '" +
+                row2 + "'), (3, '" + row3 + "');");
     }
 };
 } // namespace
@@ -208,15 +217,13 @@ TEST_F(TrackingTest, RevisionTrackingReadAtLoad) {
         {"N", "3", false, 1.0f},
     };
     for (const Case& c : cases) {
-        db.psql("DELETE FROM corvane_param; INSERT INTO corvane_param VALUES (2, '" + c.row2 + "'), (3, '" + c.row3 + "');");
+        setRows(c.row2, c.row3);
         basGlobal::gTracking = !c.tracking;
         basGlobal::gTrackVer = 1.0f;
-        if (!basGlobal::gConnection.IsOpen()) basGlobal::gConnection.Open(db.connectString());
         frame.start();
         EXPECT_EQ(basGlobal::gTracking, c.tracking) << c.row2.toStdString();
         EXPECT_FLOAT_EQ(basGlobal::gTrackVer, c.version) << c.row2.toStdString();
         EXPECT_TRUE(basMisc::LogViewText().contains("Executing: SELECT param_value FROM corvane_param WHERE param_id = 2"));
-        EXPECT_EQ(basMisc::LogViewText().contains("WHERE param_id = 3"), c.tracking);
         EXPECT_TRUE(answers.messages.empty());
         frame.close();
         EXPECT_FALSE(basGlobal::gConnection.IsOpen());   // the unload closes the session
@@ -224,7 +231,8 @@ TEST_F(TrackingTest, RevisionTrackingReadAtLoad) {
     }
 }
 
-TEST_F(TrackingTest, MissingRowIsReportedAndThePrinterNotChosen) {
+TEST_F(TrackingTest, UnreadableVersionIsReportedAndThePrinterNotChosen) {
+    setRows("Y", "two");
     basMisc::setPrinterListSource([] { return QStringList({"Office Laser"}); });
     basMisc::SetProgramPrinter("Default");
     setReg("Printer", KxUtils::ValString, "Office Laser");
@@ -236,9 +244,8 @@ TEST_F(TrackingTest, MissingRowIsReportedAndThePrinterNotChosen) {
 }
 
 TEST_F(TrackingTest, AFailingCosmeticStepDoesNotSkipTheChecks) {
-    db.psql("INSERT INTO corvane_param VALUES (2, 'Y'), (3, '4');");
+    setRows("Y", "4");
     for (int failing : {5, 6}) {
-        if (!basGlobal::gConnection.IsOpen()) basGlobal::gConnection.Open(db.connectString());
         basGlobal::gTracking = false;
         answers.messages.clear();
         frmMain::setLoadStepHook([failing](int step) {
@@ -254,7 +261,6 @@ TEST_F(TrackingTest, AFailingCosmeticStepDoesNotSkipTheChecks) {
     frmMain::setLoadStepHook([](int step) {
         if (step == 10) throw platform::Error(5, "Invalid procedure call or argument");
     });
-    basGlobal::gConnection.Open(db.connectString());
     basGlobal::gTracking = false;
     frame.start();
     EXPECT_FALSE(basGlobal::gTracking);

@@ -14,12 +14,12 @@ struct Maintenance : ::testing::Test {
     testenv::RegistryFolder registry;
     testenv::ScriptedResponder answers;
     testenv::TestDatabase db{"frame_vacuum"};
-    Frame frame;
+    Frame frame{db};
     void SetUp() override {
         resetGlobals();
         db.psql("CREATE TABLE t (a int4); INSERT INTO t SELECT generate_series(1, 100);");
         frame.start();
-        basGlobal::gConnection.Open(db.connectString());
+        basMisc::ClearLogView();
     }
     void TearDown() override { resetGlobals(); }
     // Waits (bounded) for the server's statistics to show the column set.
