@@ -36,7 +36,7 @@ inline bool gSQLPane = true;
 inline bool gTracking = false;
 inline float gTrackVer = 1.0f;
 
-inline quint32 gCommentOID = 0;
+inline qint64 gCommentOID = 0;           // 64-bit: a column's key lies above 2^32
 inline QString gCommentForm;
 
 } // namespace basGlobal

@@ -1,0 +1,126 @@
+#include "frmComments.h"
+#include "CommentStore.h"
+#include "Refreshable.h"
+#include "Status.h"
+#include "basGlobal.h"
+#include "frmMain.h"
+#include "platform/ado/Ado.h"
+#include "platform/err/Err.h"
+#include "platform/forms/Forms.h"
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+constexpr int kTwipsPerPixel = 15;
+constexpr int px(int twips) { return twips / kTwipsPerPixel; }
+} // namespace
+
+frmComments::frmComments(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmComments"));
+    setWindowTitle(QStringLiteral("Comments"));
+    txtComments = new QPlainTextEdit(this);
+    txtComments->setObjectName(QStringLiteral("txtComments"));
+    txtComments->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtComments->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    setMinimumSize(px(2000), px(2000));
+    Form_Load();
+}
+
+frmComments* frmComments::Open() {
+    bool created = false;
+    frmComments* f = forms::DefaultInstance<frmComments>(&created);
+    if (!created) f->TakeHandOver();
+    forms::Show(f);
+    return f;
+}
+
+void frmComments::Form_Load() {
+    basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
+    resize(px(5000), px(3500));
+    TakeHandOver();
+}
+
+void frmComments::TakeHandOver() {
+    m_form = basGlobal::gCommentForm;
+    m_oid = basGlobal::gCommentOID;
+    m_exists = false;
+    platform::trap(QStringLiteral("frmComments, Form_Load"), [this] { readComment(); });
+}
+
+void frmComments::readComment() {
+    const QString sql = comments::ReadQuery(m_oid);
+    basMisc::LogLine(QStringLiteral("Executing: ") + sql);
+    ado::Recordset rs;
+    rs.Open(sql, basGlobal::gConnection);
+    if (!rs.IsOpen() || rs.EOF_()) {
+        txtComments->clear();
+    } else {
+        txtComments->setPlainText(rs.Fields(QStringLiteral("description")).Text());
+        m_exists = true;
+    }
+    rs.Close();
+}
+
+void frmComments::cmdSave_Click() {
+    bool saved = false;
+    platform::trap(
+        QStringLiteral("frmComments, cmdSave_Click"),
+        [&] {
+            basMisc::BeginStatus(QStringLiteral("Updating Comment..."));
+            const QString text = txtComments->toPlainText();
+            QString sql = comments::SaveStatement(basGlobal::gConnection, m_oid, text, m_exists);
+            basMisc::LogLine(QStringLiteral("Executing: ") + sql);
+            const long long rows = basGlobal::gConnection.Execute(sql);
+            if (m_exists && rows == 0 && sql.startsWith(QLatin1String("UPDATE"))) {
+                // The row went since it was read: store the comment anew rather than lose it.
+                m_exists = false;
+                sql = comments::SaveStatement(basGlobal::gConnection, m_oid, text, false);
+                basMisc::LogLine(QStringLiteral("Executing: ") + sql);
+                basGlobal::gConnection.Execute(sql);
+            }
+            m_exists = true;
+            if (basGlobal::gMainForm) basGlobal::gMainForm->setSQLPaneText(sql);
+            callBack();
+            basMisc::EndStatus();
+            saved = true;
+        },
+        [] { basMisc::EndStatus(); });
+    if (saved) forms::Unload(this);
+}
+
+// The caller is addressed by its window name; a caller closed in the meantime is not reopened.
+void frmComments::callBack() {
+    static const QStringList refreshers = {
+        QStringLiteral("frmDatabases"), QStringLiteral("frmIndexes"),  QStringLiteral("frmTables"),
+        QStringLiteral("frmLanguages"), QStringLiteral("frmFunctions"), QStringLiteral("frmTriggers"),
+        QStringLiteral("frmViews"),
+    };
+    const bool sequences = m_form == QLatin1String("frmSequences");
+    if (!sequences && !refreshers.contains(m_form, Qt::CaseSensitive)) return;
+    QWidget* w = forms::FindByName(m_form);
+    if (!w) return;
+    if (sequences) {
+        if (auto* s = dynamic_cast<SequenceListHost*>(w)) s->lstSeq_Click();
+    } else if (auto* r = dynamic_cast<Refreshable*>(w)) {
+        r->cmdRefresh_Click();
+    }
+}
+
+QSize frmComments::sizeHint() const { return {px(5000), px(3500)}; }
+
+void frmComments::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    Form_Resize();
+}
+
+void frmComments::Form_Resize() {
+    if (isMinimized()) return;
+    const QSize button = cmdSave->sizeHint();
+    const int textHeight = std::max(0, height() - button.height() - px(100));
+    txtComments->setGeometry(0, 0, width(), textHeight);
+    cmdSave->setGeometry(width() - button.width(), textHeight + px(50), button.width(), button.height());
+}
