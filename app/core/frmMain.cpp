@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTimer>
 
 using forms::TwipsToPixels;
 
@@ -166,7 +167,9 @@ void frmMain::buildPanes() {
     pal.setColor(QPalette::Base, pal.color(QPalette::Mid));
     pal.setColor(QPalette::Text, pal.color(QPalette::HighlightedText));
     sbMain->setPalette(pal);
-    sbMain->setMinimumWidth(TwipsToPixels(1200));
+    // The designed 1200 twips leave no room for this desktop's captions; the bar takes what
+    // its longest caption needs.
+    sbMain->setMinimumWidth(std::max(TwipsToPixels(1200), sbMain->fontMetrics().horizontalAdvance(QStringLiteral("Datasources")) + 24));
     picSideBar->setWidget(sbMain);
     picSideBar->installEventFilter(this);
     connect(sbMain, &sidebar::SideBar::FolderItemClick, this, [this](const QString& n) { sbMain_FolderItemClick(n); });
@@ -174,7 +177,7 @@ void frmMain::buildPanes() {
     addDockWidget(Qt::LeftDockWidgetArea, picSideBar);
     picSideBar->hide();   // shown by the layout settings
 
-    resizeDocks({picSideBar}, {TwipsToPixels(1200)}, Qt::Horizontal);
+    resizeDocks({picSideBar}, {sbMain->minimumWidth()}, Qt::Horizontal);
     resizeDocks({picSQLPane}, {TwipsToPixels(1425)}, Qt::Vertical);
 }
 
@@ -294,6 +297,7 @@ void frmMain::MDIForm_Load() {
 void frmMain::MDIForm_Activate() {
     txtLog->moveCursor(QTextCursor::End);
     txtLog->ensureCursorVisible();
+    txtLog->horizontalScrollBar()->setValue(0);   // the last line shown from its start
 }
 
 void frmMain::MDIForm_Resize() {
@@ -473,6 +477,8 @@ void frmMain::showLog(const QString& text, int caret) {
     c.setPosition(std::clamp(caret - breaksBefore, 0, int(shown.size())));
     txtLog->setTextCursor(c);
     txtLog->ensureCursorVisible();
+    // Lines are read from their start; the view lays its text out later, so once it has.
+    QTimer::singleShot(0, txtLog, [box = txtLog] { box->horizontalScrollBar()->setValue(0); });
 }
 
 QString frmMain::panel(int index) const {

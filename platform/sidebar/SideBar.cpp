@@ -54,6 +54,7 @@ Folder* SideBar::AddFolder(const QString& key, const QString& caption) {
     view->setWordWrap(true);
     view->setMouseTracking(true);   // the hover event
     view->setFrameShape(QFrame::NoFrame);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);   // items wrap to the bar's width
     view->setSelectionMode(QAbstractItemView::NoSelection);
     view->setFocusPolicy(Qt::NoFocus);
     view->setToolTip(toolTip());

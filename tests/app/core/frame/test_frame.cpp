@@ -265,3 +265,19 @@ TEST_F(TrackingTest, AFailingCosmeticStepDoesNotSkipTheChecks) {
     frame.start();
     EXPECT_FALSE(basGlobal::gTracking);
 }
+
+// Not a check: with CORVANE_SCREENSHOT naming a file, the logged-on main window is saved there
+// as a picture for looking at by eye.
+TEST_F(FrameTest, Screenshot) {
+    const QString file = qEnvironmentVariable("CORVANE_SCREENSHOT");
+    if (file.isEmpty()) GTEST_SKIP() << "CORVANE_SCREENSHOT not set";
+    frame.start();
+    frmMain& w = *frame.w;
+    w.showNormal();
+    w.resize(1024, 700);
+    w.mnuFileOptions_Click();
+    w.setSQLPaneText("SELECT relname\r\n  FROM pg_class\r\n WHERE relkind = 'r'");
+    w.sbMain_FolderItemHiLite("Tables");
+    QApplication::processEvents();
+    ASSERT_TRUE(w.grab().save(file));
+}
