@@ -6,7 +6,7 @@
 //   cs="Driver=PostgreSQL;Server=127.0.0.1;Port=$port;Database=corvane_demo;UID=corvane_demo;PWD=..."
 //   ODBCSYSINI=$demo/odbc build/bin/bench_viewer "$cs" "SELECT * FROM bench_rows" -X -q -h 127.0.0.1 -p $port -U corvane_demo -d corvane_demo
 #include "basGlobal.h"
-#include "frmSQLInput.h"
+#include "frmSQL.h"
 #include "frmSQLOutput.h"
 #include "platform/forms/Forms.h"
 #include "platform/ui/Dialogs.h"
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     try {
         basGlobal::gConnection.Open(QString::fromUtf8(argv[1]));
         basGlobal::gServerProfile = ServerProfile::read(basGlobal::gConnection);
-        auto* w = new frmSQLInput();
+        auto* w = new frmSQL();
         forms::Load(w);
         w->setSQLText(QString::fromUtf8(argv[2]));
         QElapsedTimer t;

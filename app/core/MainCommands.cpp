@@ -41,7 +41,7 @@ const std::vector<MenuCommand>& MenuCommands() {
         {"mnuSystem", "mnuSystemGroups", "&Groups", &frmMain::mnuSystemGroups_Click, false},
         {"mnuSystem", "mnuSystemTracking", "T&racking", &frmMain::mnuSystemTracking_Click, false},
 
-        {"mnuTools", "mnuToolsSQL", "&SQL", &frmMain::mnuToolsSQL_Click, false},
+        {"mnuTools", "mnuToolsSQL", "&SQL", &frmMain::mnuToolsSQL_Click, true},
         {"mnuTools", "mnuToolsImport", "&Import", &frmMain::mnuToolsImport_Click, false},
         {"mnuTools", "mnuToolsMigration", "&Database Migration", &frmMain::mnuToolsMigration_Click, false},
         {"mnuTools", "mnuToolsReports", "&Reports", &frmMain::mnuToolsReports_Click, false},

@@ -14,7 +14,9 @@ int leadingNumber(const QString& s) {
 } // namespace
 
 int NextSQLWindowNumber(const QStringList& captions) {
-    int n = 1;
+    // The number of each SQL window read from its caption; the new window takes the lowest
+    // number none of them has, so two windows never share one ("SQL - 2", "SQL - 1" -> 3).
+    QList<int> used;
     for (const QString& caption : captions) {
         if (!caption.startsWith(QLatin1String("SQL - "))) continue;
         QString number = caption.mid(6);
@@ -22,8 +24,10 @@ int NextSQLWindowNumber(const QStringList& captions) {
             const qsizetype blank = caption.indexOf(QLatin1Char(' '), 6);
             if (blank >= 0) number = caption.mid(6, blank - 6);
         }
-        if (leadingNumber(number) == n) n = leadingNumber(number) + 1;
+        used << leadingNumber(number);
     }
+    int n = 1;
+    while (used.contains(n)) ++n;
     return n;
 }
 

@@ -4,8 +4,7 @@
 
 namespace basMisc {
 
-// One pass over the captions: a caption "SQL - <n>..." whose number equals the candidate
-// moves the candidate past it; the candidate starts at 1.
+// The lowest number from 1 on that no caption "SQL - <n>..." of the list carries.
 int NextSQLWindowNumber(const QStringList& captions);
 // The captions of the program's loaded windows, in load order.
 QStringList LoadedWindowCaptions();

@@ -3,6 +3,7 @@
 #include "HelperCaches.h"
 #include "HelperObjects.h"
 #include "MainCommands.h"
+#include "app/sqltools/frmSQL.h"
 #include "frmAbout.h"
 #include "frmOptions.h"
 #include "frmPassword.h"
@@ -149,7 +150,7 @@ void frmMain::mnuSystemTracking_Click() {}   // frmTracking
 // A new SQL window each time, numbered by basMisc::NextSQLWindowNumber(LoadedWindowCaptions()):
 // made, loaded, shown, its caption and szTitle set to "SQL - " + n, brought to the front.
 // The SQL window itself lands with the SQL tools.
-void frmMain::mnuToolsSQL_Click() {}
+void frmMain::mnuToolsSQL_Click() { sqltools::NewSQLWindow(); }
 
 void frmMain::mnuToolsImport_Click() {}      // frmImport
 void frmMain::mnuToolsMigration_Click() {}   // frmMigration

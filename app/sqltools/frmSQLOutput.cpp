@@ -2,7 +2,7 @@
 #include "QueryAnalysis.h"
 #include "SqlText.h"
 #include "Status.h"
-#include "Twips.h"
+#include "platform/forms/Twips.h"
 #include "basGlobal.h"
 #include "platform/err/Err.h"
 #if __has_include("SqlHelpers.h")
@@ -17,14 +17,13 @@
 #include <QScrollBar>
 #include <QTableView>
 
-using sqltools::twips;
 
 frmSQLOutput::frmSQLOutput(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmSQLOutput"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("SQL Output"));
-    resize(twips(8160), twips(3195));
-    setMinimumSize(twips(5820), twips(3600));
+    resize(forms::TwipsToPixels(8160), forms::TwipsToPixels(3195));
+    setMinimumSize(forms::TwipsToPixels(5820), forms::TwipsToPixels(3600));
 
     picTools = new QWidget(this);
     picTools->setObjectName(QStringLiteral("picTools"));
@@ -32,7 +31,7 @@ frmSQLOutput::frmSQLOutput(QWidget* parent) : QWidget(parent) {
         auto* b = new QPushButton(QString::fromLatin1(text), picTools);
         b->setObjectName(QString::fromLatin1(name));
         if (tip) b->setToolTip(QString::fromLatin1(tip));
-        b->setGeometry(twips(left), twips(45), twips(width), twips(330));
+        b->setGeometry(forms::TwipsToPixels(left), forms::TwipsToPixels(45), forms::TwipsToPixels(width), forms::TwipsToPixels(330));
         return b;
     };
     cmdAdd = button("cmdAdd", "&Add", "Add a new record.", 45, 825);
@@ -46,7 +45,7 @@ frmSQLOutput::frmSQLOutput(QWidget* parent) : QWidget(parent) {
     cmdCancel->hide();
     lblInfo = new QLabel(QStringLiteral("0 Records"), picTools);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
-    lblInfo->move(twips(2745), twips(120));
+    lblInfo->move(forms::TwipsToPixels(2745), forms::TwipsToPixels(120));
     lblInfo->adjustSize();
 
     lvData = new QTableView(this);
@@ -200,7 +199,7 @@ void frmSQLOutput::Form_Resize() {
     platform::trap(QStringLiteral("frmSQLOutput, Form_Resize"), [&] {
         if (isMinimized()) return;
         const int w = width(), h = height();
-        const int toolHeight = twips(465);
+        const int toolHeight = forms::TwipsToPixels(465);
         picTools->setGeometry(0, h - toolHeight, w, toolHeight);
         lvData->setGeometry(0, 0, w, h - toolHeight);
         picEdit->setGeometry(lvData->geometry());

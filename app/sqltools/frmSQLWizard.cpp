@@ -3,9 +3,9 @@
 #include "ServerProfile.h"
 #include "SqlText.h"
 #include "Status.h"
-#include "Twips.h"
+#include "platform/forms/Twips.h"
 #include "WizardItems.h"
-#include "frmSQLInput.h"
+#include "frmSQL.h"
 #include "basGlobal.h"
 #include "platform/ado/Ado.h"
 #include "platform/err/Err.h"
@@ -36,7 +36,7 @@ namespace {
 const QString kWhere = QStringLiteral("frmSQLWizard, ");
 
 // Sizes are kept in twips, as the window was drawn.
-constexpr int tw(int t) { return sqltools::twips(t); }
+constexpr int tw(int t) { return forms::TwipsToPixels(t); }
 
 // A list's "text": its selected item, or empty.
 int selectedRow(const QListWidget* l) {
@@ -904,7 +904,7 @@ void frmSQLWizard::cmdOK_Click() {
         // The SQL window may have closed since it opened the wizard: look it up again.
         bool ok = false;
         const qint64 id = Tag.toLongLong(&ok);
-        auto* caller = ok ? qobject_cast<frmSQLInput*>(forms::FindById(id)) : nullptr;
+        auto* caller = ok ? qobject_cast<frmSQL*>(forms::FindById(id)) : nullptr;
         if (caller)
             caller->setSQLText(sql);
         else

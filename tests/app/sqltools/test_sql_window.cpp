@@ -5,7 +5,7 @@
 #include "Status.h"
 #include "controls/selector/Kx_AdoSelector.h"
 #include "exporters/interface/_qvExporter.h"
-#include "frmSQLInput.h"
+#include "frmSQL.h"
 #include "frmSQLOutput.h"
 #include "platform/com/Object.h"
 #include "platform/forms/Forms.h"
@@ -59,10 +59,10 @@ TEST(SQLWindow, LoadsRunsAndSavesAScript) {
     f.write("-- the table of names\r\nCREATE TABLE names (n text);\r\nINSERT INTO names VALUES ('a  b'), ('c');");
     f.close();
 
-    frmSQLInput* w = sqltools::NewSQLWindow();
+    frmSQL* w = sqltools::NewSQLWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("SQL - 1"));
-    frmSQLInput* w2 = sqltools::NewSQLWindow();
+    frmSQL* w2 = sqltools::NewSQLWindow();
     EXPECT_EQ(w2->szTitle, QStringLiteral("SQL - 2"));
 
     ask.files = {script};
@@ -106,7 +106,7 @@ TEST(SQLWindow, SelectGoesToTheScreenOrTheChosenExporter) {
     basGlobal::gExporters = {exporter};
     testenv::ScriptedResponder ask;
 
-    frmSQLInput* w = sqltools::NewSQLWindow();
+    frmSQL* w = sqltools::NewSQLWindow();
     EXPECT_EQ(w->kxsExporters->DisplayList(), QStringLiteral("Screen;Row Counter;"));
     EXPECT_EQ(w->kxsExporters->IndexList(), QStringLiteral("SC;0;"));
     EXPECT_EQ(w->kxsExporters->Text(), QStringLiteral("SC"));
@@ -133,7 +133,7 @@ TEST(SQLWindow, SelectGoesToTheScreenOrTheChosenExporter) {
     EXPECT_TRUE(basMisc::LogViewText().contains(QStringLiteral("Running Exporter: Row Counter v1.2.3")));
 
     // A window opened now selects the last choice; four characters do nothing at all.
-    frmSQLInput* w2 = sqltools::NewSQLWindow();
+    frmSQL* w2 = sqltools::NewSQLWindow();
     EXPECT_EQ(w2->kxsExporters->Caption(), QStringLiteral("Row Counter"));
     w2->kxsExporters->SelectItemText(QStringLiteral("Screen"));
     w2->setSQLText(QStringLiteral("SEL;"));
@@ -158,7 +158,7 @@ TEST(SQLWindow, DdlIsLoggedAndRecordedWhenTrackingIsOn) {
     basGlobal::gTracking = true;
     basGlobal::gTrackVer = 1.5f;
     testenv::ScriptedResponder ask;
-    frmSQLInput* w = sqltools::NewSQLWindow();
+    frmSQL* w = sqltools::NewSQLWindow();
     w->setSQLText(QStringLiteral("CREATE TABLE tracked (a int)"));
     w->cmdExecute_Click();
     EXPECT_EQ(ask.prompts(), QStringList({"Query Executed OK!"}));
@@ -172,7 +172,7 @@ TEST(SQLWindow, DdlIsLoggedAndRecordedWhenTrackingIsOn) {
 TEST(SQLWindow, EditedTextIsNotLostOnClose) {
     sqltest::Session s("sqlwin_close");
     testenv::ScriptedResponder ask;
-    frmSQLInput* w = sqltools::NewSQLWindow();
+    frmSQL* w = sqltools::NewSQLWindow();
     w->setSQLText(QStringLiteral("SELECT 1"));
     // Yes, then Cancel in the save dialog: the window stays, and closing everything stops.
     ask.answers = {ui::vbYes};

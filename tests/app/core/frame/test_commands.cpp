@@ -153,6 +153,11 @@ TEST_F(Commands, EveryEnabledMenuItemReachesItsHandler) {
         {"mnuSelectdb", [&] { EXPECT_TRUE(lastPrompt().startsWith("Selecting a new database will close")); }},
         {"mnuFileChangePassword", [&] { EXPECT_NE(forms::FindByName("frmPassword"), nullptr); }},
         {"mnuFileOptions", [&] { EXPECT_NE(forms::FindByName("frmOptions"), nullptr); }},
+        {"mnuToolsSQL", [&] {
+             QWidget* sql = forms::FindByName("frmSQL");
+             ASSERT_NE(sql, nullptr);
+             EXPECT_TRUE(sql->windowTitle().startsWith("SQL - "));
+         }},
         {"mnuAdvancedSequence", [&] { EXPECT_TRUE(lastPrompt().contains("refresh the Sequence Cache")); }},
         {"mnuAdvancedTable", [&] { EXPECT_TRUE(lastPrompt().contains("refresh the Table Cache")); }},
         {"mnuAdvancedCreateAll", [&] { EXPECT_TRUE(lastPrompt().contains("create all missing")); }},

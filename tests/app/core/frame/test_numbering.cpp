@@ -1,11 +1,11 @@
-// The number of a new SQL window, from the captions of the loaded windows in load order in a
-// single pass; a closed window's number becomes free again.
+// The number of a new SQL window, from the captions of the loaded windows: the lowest one in
+// no window's caption; a closed window's number becomes free again.
 #include "SqlWindowNumber.h"
 #include "platform/forms/Forms.h"
 #include <QApplication>
 #include <gtest/gtest.h>
 
-TEST(SqlWindowNumber, FromTheCaptionsInOnePass) {
+TEST(SqlWindowNumber, LowestNumberNoWindowHas) {
     struct Case { QStringList captions; int next; };
     const Case cases[] = {
         {{}, 1},
@@ -13,7 +13,7 @@ TEST(SqlWindowNumber, FromTheCaptionsInOnePass) {
         {{"Corvane", "SQL - 1", "SQL - 2"}, 3},
         {{"SQL - 1 (Edited)", "SQL - 2 (/home/u/query.sql)"}, 3},
         {{"SQL - 2", "SQL - 3"}, 1},               // window 1 closed: its number is free
-        {{"SQL - 2", "SQL - 1"}, 2},               // no second pass
+        {{"SQL - 2", "SQL - 1"}, 3},               // never a number already in use
         {{"SQL - 1", "Tables", "SQL - 2 (Edited)", "SQL - 3"}, 4},
         {{"SQL - 1(x)"}, 2},                       // a mark without a blank still reads its number
         {{"SQL -1", "sql - 1"}, 1},                // not SQL windows

@@ -5,7 +5,7 @@
 #include "Status.h"
 #include "TestEnv.h"
 #include "basGlobal.h"
-#include "frmSQLInput.h"
+#include "frmSQL.h"
 #include "frmSQLWizard.h"
 #include "platform/ado/Ado.h"
 #include "platform/forms/Forms.h"
@@ -480,8 +480,8 @@ TEST_F(Wizard, OkAfterTheSqlWindowClosedWritesNothing) {
 }
 
 TEST_F(Wizard, ATableNamedWithBothQuotesGoesFromTheSqlWindowAndBack) {
-    frmSQLInput* first = sqltools::NewSQLWindow();
-    frmSQLInput* caller = sqltools::NewSQLWindow();
+    frmSQL* first = sqltools::NewSQLWindow();
+    frmSQL* caller = sqltools::NewSQLWindow();
     caller->cmdSQLWizard_Click();
     forms::Unload(w);  // the fixture's own wizard; drive the one the SQL window opened
     flushDeletes();

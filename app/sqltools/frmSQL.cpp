@@ -1,8 +1,9 @@
-#include "frmSQLInput.h"
+#include "frmSQL.h"
 #include "SqlFile.h"
 #include "StatementText.h"
 #include "Status.h"
-#include "Twips.h"
+#include "SqlWindowNumber.h"
+#include "platform/forms/Twips.h"
 #include "basGlobal.h"
 #include "controls/selector/Kx_AdoSelector.h"
 #include "frmSQLOutput.h"
@@ -23,7 +24,6 @@
 #define CORVANE_HAVE_WIZARD 1
 #endif
 
-using sqltools::twips;
 
 namespace {
 const QString kKey = QStringLiteral("Software\\Corvane");
@@ -31,10 +31,10 @@ const QString kViewer = QStringLiteral("Recordset Viewer");
 QString where(const char* proc) { return QStringLiteral("frmSQL, ") + QLatin1String(proc); }
 } // namespace
 
-frmSQLInput::frmSQLInput(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("frmSQLInput"));
+frmSQL::frmSQL(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmSQL"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setMinimumSize(twips(6705), twips(3600));
+    setMinimumSize(forms::TwipsToPixels(6705), forms::TwipsToPixels(3600));
 
     txtSQL = new QPlainTextEdit(this);
     txtSQL->setObjectName(QStringLiteral("txtSQL"));
@@ -47,7 +47,7 @@ frmSQLInput::frmSQLInput(QWidget* parent) : QWidget(parent) {
         auto* b = new QPushButton(QString::fromLatin1(text), this);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(QString::fromLatin1(tip));
-        b->setGeometry(twips(left), 0, twips(width), twips(330));
+        b->setGeometry(forms::TwipsToPixels(left), 0, forms::TwipsToPixels(width), forms::TwipsToPixels(330));
         return b;
     };
     cmdLoad = button("cmdLoad", "&Load", "Load a query.", 0, 810);
@@ -57,7 +57,7 @@ frmSQLInput::frmSQLInput(QWidget* parent) : QWidget(parent) {
     kxsExporters = new Kx_AdoSelector(this);
     kxsExporters->setObjectName(QStringLiteral("kxsExporters"));
     kxsExporters->setToolTip(QStringLiteral("Select where to execute the query to."));
-    kxsExporters->resize(twips(2895), kxsExporters->sizeHint().height());
+    kxsExporters->resize(forms::TwipsToPixels(2895), kxsExporters->sizeHint().height());
 #ifndef CORVANE_HAVE_WIZARD
     cmdSQLWizard->setEnabled(false);   // the query wizard is not part of this build yet
 #endif
@@ -70,15 +70,15 @@ frmSQLInput::frmSQLInput(QWidget* parent) : QWidget(parent) {
     Form_Load();
 }
 
-QString frmSQLInput::SQLText() const {
+QString frmSQL::SQLText() const {
     return txtSQL->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
-void frmSQLInput::setSQLText(const QString& text) {
+void frmSQL::setSQLText(const QString& text) {
     txtSQL->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }
 
-void frmSQLInput::Form_Load() {
+void frmSQL::Form_Load() {
     platform::trap(where("Form_Load"), [&] {
         basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
         QString display = QStringLiteral("Screen;");
@@ -96,29 +96,29 @@ void frmSQLInput::Form_Load() {
         kxsExporters->SelectItemText(
             KxUtils::instance().RegRead(KxUtils::HKEY_CURRENT_USER, kKey, kViewer, QStringLiteral("Screen")));
         bEdited = false;
-        resize(twips(6705), twips(3600));
+        resize(forms::TwipsToPixels(6705), forms::TwipsToPixels(3600));
     });
 }
 
-void frmSQLInput::Form_Resize() {
+void frmSQL::Form_Resize() {
     platform::trap(where("Form_Resize"), [&] {
         if (isMinimized()) return;
         const int w = width(), h = height();
         const int bh = cmdExecute->height();
-        txtSQL->setGeometry(0, 0, w, h - bh - twips(50));
+        txtSQL->setGeometry(0, 0, w, h - bh - forms::TwipsToPixels(50));
         const int top = h - bh;
         for (QPushButton* b : {cmdLoad, cmdSave, cmdSQLWizard}) b->move(b->x(), top);
         kxsExporters->move(w - kxsExporters->width(), top + (bh - kxsExporters->height()) / 2);
-        cmdExecute->move(kxsExporters->x() - cmdExecute->width() - twips(50), top);
+        cmdExecute->move(kxsExporters->x() - cmdExecute->width() - forms::TwipsToPixels(50), top);
     });
 }
 
-void frmSQLInput::resizeEvent(QResizeEvent* e) {
+void frmSQL::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     Form_Resize();
 }
 
-void frmSQLInput::cmdExecute_Click() {
+void frmSQL::cmdExecute_Click() {
     ado::Recordset rs;
     platform::trap(
         where("cmdExecute_Click"),
@@ -182,7 +182,7 @@ void frmSQLInput::cmdExecute_Click() {
         [] { basMisc::EndStatus(); });
 }
 
-void frmSQLInput::Get_Filename() {
+void frmSQL::Get_Filename() {
 #ifdef CORVANE_HAVE_SQLHELPERS
     const bool bare = basMisc::CountChar(CommonDialog1_FileName, '\\') == 0 &&
                       basMisc::CountChar(CommonDialog1_FileName, '/') == 0;
@@ -195,11 +195,11 @@ void frmSQLInput::Get_Filename() {
                                                              CommonDialog1_FileName.lastIndexOf(QLatin1Char('/'))) + 1);
 }
 
-void frmSQLInput::setTitleWithFile() {
+void frmSQL::setTitleWithFile() {
     setWindowTitle(szTitle + QStringLiteral(" (") + szFileTitle + QLatin1Char(')'));
 }
 
-void frmSQLInput::cmdLoad_Click() {
+void frmSQL::cmdLoad_Click() {
     platform::trap(where("cmdLoad_Click"), [&] {
         if (bEdited &&
             ui::MsgBox(QStringLiteral("This query has been edited - do you wish to save it?"), ui::vbYesNo | ui::vbQuestion,
@@ -220,7 +220,7 @@ void frmSQLInput::cmdLoad_Click() {
     });
 }
 
-bool frmSQLInput::cmdSave_Click() {
+bool frmSQL::cmdSave_Click() {
     bool saved = false;
     platform::trap(where("cmdSave_Click"), [&] {
         QString start = CommonDialog1_FileName;
@@ -247,7 +247,7 @@ bool frmSQLInput::cmdSave_Click() {
     return saved;
 }
 
-void frmSQLInput::cmdSQLWizard_Click() {
+void frmSQL::cmdSQLWizard_Click() {
     platform::trap(where("cmdSQLWizard_Click"), [&] {
 #ifdef CORVANE_HAVE_WIZARD
         auto* wizard = new frmSQLWizard();
@@ -259,7 +259,7 @@ void frmSQLInput::cmdSQLWizard_Click() {
     });
 }
 
-void frmSQLInput::txtSQL_Change() {
+void frmSQL::txtSQL_Change() {
     platform::trap(where("txtSQL_Change"), [&] {
         setWindowTitle(CommonDialog1_FileName.isEmpty()
                            ? szTitle + QStringLiteral(" (Edited)")
@@ -268,7 +268,7 @@ void frmSQLInput::txtSQL_Change() {
     });
 }
 
-bool frmSQLInput::Form_Unload() {
+bool frmSQL::Form_Unload() {
     bool close = true;
     platform::trap(where("Form_Unload"), [&] {
         if (bEdited &&
@@ -279,28 +279,18 @@ bool frmSQLInput::Form_Unload() {
     return close;
 }
 
-void frmSQLInput::closeEvent(QCloseEvent* e) {
+void frmSQL::closeEvent(QCloseEvent* e) {
     if (Form_Unload()) e->accept();
     else e->ignore();
 }
 
 namespace sqltools {
 
-frmSQLInput* NewSQLWindow() {
-    frmSQLInput* w = nullptr;
+frmSQL* NewSQLWindow() {
+    frmSQL* w = nullptr;
     platform::trap(QStringLiteral("frmMain, mnuToolsSQL_Click"), [&] {
-        // The numbers in use, read from the captions "SQL - n" and "SQL - n (...)".
-        QList<int> used;
-        for (QWidget* f : forms::Forms()) {
-            const QString c = f->windowTitle();
-            if (!c.startsWith(QLatin1String("SQL - "))) continue;
-            QString rest = c.mid(6);
-            if (c.contains(QLatin1Char('('))) rest = rest.section(QLatin1Char(' '), 0, 0);
-            used << rest.toInt();
-        }
-        int n = 1;
-        while (used.contains(n)) ++n;
-        w = new frmSQLInput();
+        const int n = basMisc::NextSQLWindowNumber(basMisc::LoadedWindowCaptions());
+        w = new frmSQL();
         forms::Load(w);
         forms::Show(w);
         w->szTitle = QStringLiteral("SQL - ") + QString::number(n);

@@ -9,10 +9,10 @@ class Kx_AdoSelector;
 class QPlainTextEdit;
 class QPushButton;
 
-class frmSQLInput : public QWidget {
+class frmSQL : public QWidget {
     Q_OBJECT
 public:
-    explicit frmSQLInput(QWidget* parent = nullptr);
+    explicit frmSQL(QWidget* parent = nullptr);
 
     // The base title "SQL - n", set by the opener right after the window is shown.
     QString szTitle;
@@ -56,5 +56,5 @@ private:
 namespace sqltools {
 // Opens a new SQL window numbered with the lowest number no open SQL window has; the Tools
 // menu and the side bar call it.
-frmSQLInput* NewSQLWindow();
+frmSQL* NewSQLWindow();
 }
