@@ -1,5 +1,6 @@
 // Timed status messages, the log view's cap, the log file and the error report, with the
 // session password masked whatever its encoding.
+#include "AppSession.h"
 #include "ReportError.h"
 #include "ScriptedResponder.h"
 #include "Status.h"
@@ -14,18 +15,9 @@
 using namespace basMisc;
 
 namespace {
-struct Surface : StatusSurface {
-    QString log, panels[5];
-    bool busy = false;
-    void showLog(const QString& text, int) override { log = text; }
-    QString panel(int i) const override { return panels[i]; }
-    void setPanel(int i, const QString& t) override { panels[i] = t; }
-    void setBusy(bool b) override { busy = b; }
-};
-
 struct Status : ::testing::Test {
     QTemporaryDir dir;
-    Surface surface;
+    testenv::FakeStatusSurface surface;
     void SetUp() override {
         basGlobal::gLogFile = dir.filePath("Corvane.log");
         basGlobal::gLogging = false;

@@ -1,5 +1,6 @@
 #pragma once
 // A session of the tests' own: a fresh database with the program's connection open on it.
+#include "AppSession.h"
 #include "TestEnv.h"
 #include "basGlobal.h"
 #include <memory>
@@ -8,15 +9,12 @@ namespace sqltest {
 
 struct Session {
     explicit Session(const QString& name) : db(name) {
-        basGlobal::gConnection = ado::Connection();
-        basGlobal::gConnection.Open(db.connectString());
-        basGlobal::gServerProfile = ServerProfile::read(basGlobal::gConnection);
-        basGlobal::gUsername = testenv::cluster().su;
+        testenv::logOn(db);
         basGlobal::gTracking = false;
     }
     ~Session() {
         basGlobal::gTracking = false;
-        basGlobal::gConnection.Close();
+        testenv::logOff();
     }
     testenv::TestDatabase db;
     testenv::RegistryFolder registry;

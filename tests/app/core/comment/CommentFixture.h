@@ -1,4 +1,5 @@
 #pragma once
+#include "AppSession.h"
 // A session on a database of the test's own with the helper set, the main window, the dialog
 // responder and the error reporter.
 #include "HelperObjects.h"
@@ -31,11 +32,7 @@ struct CommentSession : ::testing::Test {
         main = std::make_unique<frmMain>();
         basGlobal::gMainForm = main.get();
         main->show();
-        basGlobal::gConnection = ado::Connection();
-        basGlobal::gConnection.Open(db->connectString());
-        basGlobal::gServerProfile = ServerProfile::read(basGlobal::gConnection);
-        basGlobal::gUsername = testenv::cluster().su;
-        basGlobal::gAbort = 0;
+        testenv::logOn(*db);
         basSQL::Chk_HelperObjects();
         ASSERT_EQ(basGlobal::gAbort, 0);
         ASSERT_TRUE(responder.messages.empty()) << responder.prompts().join("\n").toStdString();
@@ -44,8 +41,7 @@ struct CommentSession : ::testing::Test {
         forms::UnloadAll();
         flush();
         main.reset();
-        if (basGlobal::gConnection.IsOpen()) basGlobal::gConnection.Close();
-        basGlobal::gConnection = ado::Connection();
+        testenv::logOff();
         basGlobal::gCommentOID = 0;
         basGlobal::gCommentForm.clear();
         db.reset();

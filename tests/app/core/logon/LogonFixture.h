@@ -1,6 +1,7 @@
 #pragma once
 // The session state a logon test starts from: no connection, a registry of its own, scripted
 // answers, recorded error reports, a status bar stand-in and an end of process that records.
+#include "AppSession.h"
 #include "ScriptedResponder.h"
 #include "TestEnv.h"
 #include "Session.h"
@@ -13,14 +14,6 @@
 
 namespace logontest {
 
-struct Panels : StatusSurface {
-    QMap<int, QString> text;
-    void showLog(const QString&, int) override {}
-    QString panel(int i) const override { return text.value(i); }
-    void setPanel(int i, const QString& t) override { text[i] = t; }
-    void setBusy(bool) override {}
-};
-
 struct Report {
     platform::Error error;
     QString where;
@@ -30,7 +23,7 @@ class LogonTest : public ::testing::Test {
 protected:
     testenv::RegistryFolder registry;
     testenv::ScriptedResponder answers;
-    Panels panels;
+    testenv::FakeStatusSurface panels;
     std::vector<Report> reports;
     int endRequests = 0;
 

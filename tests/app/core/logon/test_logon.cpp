@@ -29,9 +29,9 @@ TEST_F(LogonTest, CommandLineOfThreeWordsLogsOnAtOnce) {
     EXPECT_EQ(basGlobal::gPassword, pg().suPassword);
     EXPECT_EQ(basGlobal::gServerProfile.major, 15);
     EXPECT_EQ(basGlobal::gServerProfile.lastSystemOid, 16383u);
-    EXPECT_EQ(panels.text.value(1), QStringLiteral("Ready"));
-    EXPECT_EQ(panels.text.value(3), QStringLiteral("Connected to: ") + db.dsn());
-    EXPECT_EQ(panels.text.value(4), QStringLiteral("Username: ") + pg().su);
+    EXPECT_EQ(panels.panels.value(1), QStringLiteral("Ready"));
+    EXPECT_EQ(panels.panels.value(3), QStringLiteral("Connected to: ") + db.dsn());
+    EXPECT_EQ(panels.panels.value(4), QStringLiteral("Username: ") + pg().su);
     EXPECT_EQ(reg(QStringLiteral("DataSource")), db.dsn());
     EXPECT_EQ(reg(QStringLiteral("Username")), pg().su);
     EXPECT_EQ(reg(QStringLiteral("Password")), QStringLiteral("(none)"));
@@ -114,7 +114,7 @@ TEST_F(LogonTest, WrongPasswordIsRefusedAndEndsThePreviousSession) {
     EXPECT_EQ(answers.messages[0].prompt, QStringLiteral("Incorrect Password - Connection to datasource: ") + db.dsn() + QStringLiteral(" failed!"));
     EXPECT_EQ(answers.messages[0].icon(), ui::vbCritical);
     EXPECT_EQ(answers.messages[0].title, QStringLiteral("Connection Error"));
-    EXPECT_EQ(panels.text.value(1), QStringLiteral("Not connected."));
+    EXPECT_EQ(panels.panels.value(1), QStringLiteral("Not connected."));
     EXPECT_EQ(dlg.txtPWD->selectedText(), QStringLiteral("not the password"));
     EXPECT_TRUE(reports.empty());
     // the last successful session still stands in the globals

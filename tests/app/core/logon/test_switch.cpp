@@ -62,7 +62,7 @@ TEST_F(LogonTest, SwitchClosesChildWindowsAndMovesTheSession) {
     EXPECT_EQ(currentDatabase(), b.name);
     EXPECT_TRUE(basGlobal::gTracking);
     EXPECT_FLOAT_EQ(basGlobal::gTrackVer, 2.5f);
-    EXPECT_EQ(panels.text.value(3), QStringLiteral("Connected to: ") + b.dsn());
+    EXPECT_EQ(panels.panels.value(3), QStringLiteral("Connected to: ") + b.dsn());
     // the helper objects were checked in the new database, not the old one
     EXPECT_EQ(b.psql(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = 'corvane_tables'")), QStringLiteral("1"));
     EXPECT_EQ(a.psql(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = 'corvane_tables'")), QStringLiteral("0"));

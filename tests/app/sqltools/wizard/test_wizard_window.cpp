@@ -3,6 +3,7 @@
 #include "HelperObjects.h"
 #include "ScriptedResponder.h"
 #include "Status.h"
+#include "AppSession.h"
 #include "TestEnv.h"
 #include "basGlobal.h"
 #include "frmSQL.h"
@@ -37,18 +38,14 @@ struct Wizard : ::testing::Test {
                  "INSERT INTO orders VALUES (10,1,5),(11,1,7),(12,2,9);"
                  "CREATE TABLE \"it\"\"s 'odd\" (\"we\"\"ird 'col\" text, n int);"
                  "INSERT INTO \"it\"\"s 'odd\" VALUES ('x''y', 1), ('z', 2);");
-        basGlobal::gConnection = ado::Connection();
-        basGlobal::gConnection.Open(db->connectString());
-        basGlobal::gServerProfile = ServerProfile::read(basGlobal::gConnection);
-        basGlobal::gUsername = testenv::cluster().su;
+        testenv::logOn(*db);
         testenv::ScriptedResponder quiet;
         basSQL::Chk_HelperObjects();
         ASSERT_EQ(basGlobal::gAbort, 0);
         ASSERT_TRUE(quiet.messages.empty()) << quiet.prompts().join("\n").toStdString();
     }
     static void TearDownTestSuite() {
-        basGlobal::gConnection.Close();
-        basGlobal::gConnection = ado::Connection();
+        testenv::logOff();
         db.reset();
     }
 
