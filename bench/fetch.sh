@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fetch benchmark on the demo cluster of scripts/run: 1,000,000 rows of five columns
-# (int, text, numeric, timestamp, bool) opened as a recordset, and the same query in psql.
+# Benchmarks on the demo cluster of scripts/run: 1,000,000 rows of five columns (int, text,
+# numeric, timestamp, bool) opened as a recordset, and shown in the result viewer from the
+# SQL window's Execute, each beside the same query in psql.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 demo="${XDG_DATA_HOME:-$HOME/.local/share}/corvane/demo"
@@ -15,6 +16,10 @@ psql -h 127.0.0.1 -p "$port" -U "$user" -d corvane_demo -qc "
 psql -h 127.0.0.1 -p "$port" -U "$user" -d corvane_demo -qc "VACUUM ANALYZE bench_rows"
 export ODBCSYSINI="$demo/odbc"
 cs="Driver=PostgreSQL;Server=127.0.0.1;Port=$port;Database=corvane_demo;UID=$user;PWD=$PGPASSWORD"
+psql_args=(-X -q -h 127.0.0.1 -p "$port" -U "$user" -d corvane_demo)
 for i in 1 2 3; do
-  build/bin/bench_fetch "$cs" "SELECT * FROM bench_rows" -X -q -h 127.0.0.1 -p "$port" -U "$user" -d corvane_demo
+  build/bin/bench_fetch "$cs" "SELECT * FROM bench_rows" "${psql_args[@]}"
+done
+for i in 1 2 3; do
+  QT_QPA_PLATFORM=offscreen build/bin/bench_viewer "$cs" "SELECT * FROM bench_rows" "${psql_args[@]}"
 done

@@ -5,6 +5,7 @@
 // On the demo cluster of scripts/run, with bench_rows made by bench/fetch.sh:
 //   cs="Driver=PostgreSQL;Server=127.0.0.1;Port=$port;Database=corvane_demo;UID=corvane_demo;PWD=..."
 //   ODBCSYSINI=$demo/odbc build/bin/bench_viewer "$cs" "SELECT * FROM bench_rows" -X -q -h 127.0.0.1 -p $port -U corvane_demo -d corvane_demo
+#include "Measure.h"
 #include "basGlobal.h"
 #include "frmSQL.h"
 #include "frmSQLOutput.h"
@@ -16,18 +17,8 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
-
-long peakKiB() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
 
 // Counts paints of any result grid.
 class PaintWatch : public QObject {
@@ -57,7 +48,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     PaintWatch watch;
     app.installEventFilter(&watch);
-    const long base = peakKiB();
+    const long base = bench::peakKiB();
     try {
         basGlobal::gConnection.Open(QString::fromUtf8(argv[1]));
         basGlobal::gServerProfile = ServerProfile::read(basGlobal::gConnection);
@@ -90,32 +81,12 @@ int main(int argc, char** argv) {
         const bool atEnd = v->lvData->verticalScrollBar()->value() == v->lvData->verticalScrollBar()->maximum();
         std::printf("viewer:    %d rows; Execute to viewer ready %.2f s, to first paint %.2f s; scroll to last row %.1f ms%s; "
                     "peak %ld MiB (%ld MiB before the query)\n",
-                    v->model->rowCount(), loaded, first, scroll, atEnd ? "" : " (not at the end!)", peakKiB() / 1024,
+                    v->model->rowCount(), loaded, first, scroll, atEnd ? "" : " (not at the end!)", bench::peakKiB() / 1024,
                     base / 1024);
     } catch (const platform::Error& e) {
         std::fprintf(stderr, "error: %s\n", qPrintable(e.Description));
         return 1;
     }
-    if (argc > 3) {
-        QElapsedTimer t;
-        t.start();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            std::vector<char*> args;
-            args.push_back(const_cast<char*>("psql"));
-            for (int i = 3; i < argc; ++i) args.push_back(argv[i]);
-            args.push_back(const_cast<char*>("-c"));
-            args.push_back(argv[2]);
-            args.push_back(nullptr);
-            execvp("psql", args.data());
-            _exit(127);
-        }
-        int status = 0;
-        rusage u{};
-        wait4(pid, &status, 0, &u);
-        std::printf("psql:      %.2f s, peak %ld MiB\n", t.elapsed() / 1000.0, u.ru_maxrss / 1024);
-    }
+    if (argc > 3) bench::runPsql(argv[2], argv + 3, argc - 3);
     return 0;
 }
