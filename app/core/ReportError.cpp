@@ -38,7 +38,7 @@ void ReportError(const platform::Error& e, const QString& where) {
         QStringLiteral("TrackVer: ") + QString::number(double(basGlobal::gTrackVer), 'g', 7),
         // the driver's completed string carries the password: masked by key and by text
         QStringLiteral("Connect: ") + MaskSecrets(basGlobal::gConnection.ConnectionString()),
-        QStringLiteral("MDAC Version: ") + basGlobal::gConnection.Version(),
+        QStringLiteral("unixODBC Version: ") + basGlobal::gConnection.Version(),
     };
     if (basGlobal::gConnection.State() == ado::adStateOpen) {
         QString dbms;

@@ -62,7 +62,7 @@ public:
     QString ConnectionString() const;
     // A key of the completed string (case ignored, value decoded).
     QString ConnectionValue(const QString& key) const;
-    QString Version() const;                    // the layer's own version text
+    QString Version() const;                    // the version of the driver manager underneath
     QVariant Property(const QString& name) const; // "DBMS VERSION", "DBMS Name", "Driver Name", ...
 
     int CommandTimeout() const;

@@ -126,7 +126,7 @@ QString Connection::ConnectionString() const { return d->open ? d->completed : d
 
 QString Connection::ConnectionValue(const QString& key) const { return connectionStringValue(ConnectionString(), key); }
 
-QString Connection::Version() const { return QStringLiteral("2.8"); }
+QString Connection::Version() const { return QStringLiteral(CORVANE_UNIXODBC_VERSION); }
 
 QVariant Connection::Property(const QString& name) const {
     static const std::pair<const char*, SQLUSMALLINT> infos[] = {

@@ -112,6 +112,7 @@ TEST_F(Status, ErrorReportGoesToTheFileAndABoxWithThePasswordMasked) {
     log = file();
     EXPECT_TRUE(log.contains("DBMS Version: "));
     EXPECT_TRUE(log.contains("Connect: "));
+    EXPECT_TRUE(log.contains(QRegularExpression("unixODBC Version: \\d+\\.\\d+")));
     for (const QString& form : {pw, QString("p;w=d"), QString("w=d% x"), QString("p%3Bw%3Dd"), QString("x}y"), QString("x%7Dy")}) {
         EXPECT_FALSE(log.contains(form)) << form.toStdString() << "\n" << log.toStdString();
         EXPECT_FALSE(LogViewText().contains(form)) << form.toStdString();
