@@ -139,3 +139,14 @@ TEST_F(Typed, ASelectThatChangesDataIsCommitted) {
     c.Execute("INSERT INTO side VALUES (2)");
     EXPECT_EQ(db.psql("SELECT count(*) FROM side"), "2");
 }
+
+// An error that strikes while rows are being read leaves the connection usable.
+TEST_F(Typed, AnErrorMidResultLeavesTheConnectionUsable) {
+    ado::Recordset rs;
+    EXPECT_THROW(rs.Open("SELECT 1 / (g - 15000) FROM generate_series(1, 20000) g", c), platform::Error);
+    EXPECT_EQ(rs.State(), ado::adStateClosed);
+    c.Execute("CREATE TABLE after_error (x int)");
+    EXPECT_EQ(db.psql("SELECT count(*) FROM pg_class WHERE relname = 'after_error'"), "1");
+    rs.Open("SELECT 7", c);
+    EXPECT_EQ(rs.Fields(0).Value().toInt(), 7);
+}
