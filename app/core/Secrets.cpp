@@ -9,8 +9,10 @@ QString MaskSecrets(const QString& text) {
     static const QRegularExpression key(
         QStringLiteral("\\b(PWD|PASSWORD)(\\s*=\\s*)(\\{(?:[^}]|\\}\\})*\\}|[^;\\r\\n]*)"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression clause(QStringLiteral("\\b(PASSWORD\\s+)('(?:[^']|'')*')"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    // PASSWORD 'x', PASSWORD E'x\'y' and PASSWORD $tag$x$tag$: every literal form the server takes
+    static const QRegularExpression clause(
+        QStringLiteral("\\b(PASSWORD\\s+)(E'(?:[^'\\\\]|''|\\\\.)*'|'(?:[^']|'')*'|\\$(\\w*)\\$.*?\\$\\3\\$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     QString s = text;
     s.replace(key, QStringLiteral("\\1\\2******"));
     s.replace(clause, QStringLiteral("\\1'******'"));

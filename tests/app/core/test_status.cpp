@@ -2,6 +2,7 @@
 // session password masked whatever its encoding.
 #include "AppSession.h"
 #include "ReportError.h"
+#include "Secrets.h"
 #include "ScriptedResponder.h"
 #include "Status.h"
 #include "StatusSurface.h"
@@ -121,4 +122,19 @@ TEST_F(Status, ErrorReportGoesToTheFileAndABoxWithThePasswordMasked) {
     basGlobal::gConnection.Close();
     basGlobal::gDatasource.clear();
     testenv::psql("postgres", "DROP ROLE report_user", true);
+}
+
+TEST(MaskSecrets, EveryFormOfAPasswordInStatementsAndConnectionStrings) {
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"ALTER USER bob PASSWORD 'hunter2'", "ALTER USER bob PASSWORD '******'"},
+        {"ALTER USER bob PASSWORD 'it''s'", "ALTER USER bob PASSWORD '******'"},
+        {"ALTER USER bob WITH PASSWORD E'hun\\'ter2' VALID UNTIL 'infinity'",
+         "ALTER USER bob WITH PASSWORD '******' VALID UNTIL 'infinity'"},
+        {"CREATE ROLE bob PASSWORD $$hunter2$$ LOGIN", "CREATE ROLE bob PASSWORD '******' LOGIN"},
+        {"CREATE ROLE bob password $x$hun$$ter2$x$", "CREATE ROLE bob password '******'"},
+        {"DSN=a;UID=b;PWD={x;y}};z}", "DSN=a;UID=b;PWD=******"},
+        {"SELECT 'no secret here'", "SELECT 'no secret here'"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(basMisc::MaskSecrets(c.in), QString(c.out)) << c.in;
 }
