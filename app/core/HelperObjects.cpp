@@ -201,7 +201,11 @@ void Chk_HelperObjects() {
                     } else {
                         const double v = VersionValue(rs.Fields(QStringLiteral("param_value")).Text());
                         rs.Close();
-                        if (v < HelperVersion) Drop_HelperObjects(false);
+                        if (v < HelperVersion) {
+                            // only a superuser may replace the set: the drop alone fails quietly
+                            guard();
+                            Drop_HelperObjects(false);
+                        }
                     }
                     basMisc::EndStatus();
                 }

@@ -179,6 +179,19 @@ TEST_F(HelperObjects, NonSuperuserCompleteSetMissingViewAndMissingRow) {
     EXPECT_FALSE(logTexts().contains("Dropping Corvane Server Side Objects..."));
     EXPECT_EQ(surface.panels[1], "Checking SSO Version... Done.");
     EXPECT_FALSE(surface.busy);
+
+    // an outdated set: refused before the drop, so it is never recorded as current
+    logon(db);
+    Chk_HelperObjects();
+    db.psql("UPDATE corvane_param SET param_value = '1' WHERE param_id = 1;");
+    logon(db, false);
+    responder.messages.clear();
+    Chk_HelperObjects();
+    ASSERT_EQ(responder.messages.size(), 1u);
+    EXPECT_EQ(responder.messages[0].prompt, NotSuperuser);
+    EXPECT_EQ(basGlobal::gAbort, -1);
+    EXPECT_EQ(db.psql("SELECT param_value FROM corvane_param WHERE param_id = 1"), "1");
+    EXPECT_EQ(catalogue(db), fullSet());
 }
 
 TEST_F(HelperObjects, TablesBearingViewNamesAreReplaced) {
