@@ -8,7 +8,7 @@
 namespace sqltools {
 
 namespace {
-platform::Error fileError(const QFile& f) {
+platform::Error fileError(const QFileDevice& f) {
     return platform::Error(75, QStringLiteral("Path/File access error: ") + f.fileName() + QStringLiteral(" (") +
                                    f.errorString() + QLatin1Char(')'),
                            QStringLiteral("frmSQL"));
@@ -38,10 +38,15 @@ QString ReadSqlFile(const QString& path) {
 }
 
 void WriteSqlFile(const QString& path, const QString& text) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw fileError(f);
-    const QByteArray bytes = QStringEncoder(QStringEncoder::System).encode(text + QLatin1String("\r\n"));
-    if (f.write(bytes) != bytes.size()) throw fileError(f);
+    // Written beside and renamed over the old file, so a failed save never loses the script
+    // that was there.
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) throw fileError(f);
+    // The last line ends with a line break; one that already does gets no second one, so
+    // loading and saving again leaves the file as it was.
+    const QString body = text.endsWith(QLatin1String("\r\n")) ? text : text + QLatin1String("\r\n");
+    const QByteArray bytes = QStringEncoder(QStringEncoder::System).encode(body);
+    if (f.write(bytes) != bytes.size() || !f.commit()) throw fileError(f);
 }
 
 } // namespace sqltools

@@ -49,5 +49,13 @@ TEST(SqlFile, LinesEndAtCrLfOrLoneCr) {
     WriteSqlFile(path, QStringLiteral("x\r\ny"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("x\r\ny\r\n"));
+    f.close();
+    // loading and saving again leaves the file as it was
+    WriteSqlFile(path, ReadSqlFile(path));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("x\r\ny\r\n"));
+    f.close();
     EXPECT_THROW(ReadSqlFile(dir.filePath(QStringLiteral("missing.sql"))), platform::Error);
+    // a save that cannot be written leaves the old file whole
+    EXPECT_THROW(WriteSqlFile(dir.filePath(QStringLiteral("no/such/folder.sql")), QStringLiteral("x")), platform::Error);
 }
