@@ -20,9 +20,12 @@ void CreateMSysConf() {
                     : QStringLiteral("CREATE TABLE msysconf(Config ") + basMisc::QuoteIdent(QStringLiteral("int")) +
                           QStringLiteral(" NOT NULL, chValue varchar(255), nValue ") + basMisc::QuoteIdent(QStringLiteral("int4")) +
                           QStringLiteral(", Comments varchar(255))");
-            basMisc::LogQuery(sql);
+            // recorded once it has run: a statement that failed is no change to replay
             basGlobal::gConnection.Execute(sql);
-            for (const char* row : {"INSERT INTO msysconf VALUES ('101', '', '1', 'Allow local storage of passwords in attachments')",
+            basMisc::LogQuery(sql);
+            // Row 101 starts at 0: clients that read the table keep no user name and password in
+            // the files they link the tables from unless the user allows it in the tuning window.
+            for (const char* row : {"INSERT INTO msysconf VALUES ('101', '', '0', 'Allow local storage of passwords in attachments')",
                                     "INSERT INTO msysconf VALUES ('102', '', '10', 'Background population delay')",
                                     "INSERT INTO msysconf VALUES ('103', '', '100', 'Background population size')"}) {
                 const QString ins = QString::fromLatin1(row);

@@ -153,7 +153,7 @@ TEST_F(HelperCaches, TuningTableIsCreatedWithItsRows) {
     EXPECT_EQ(responder.messages[0].title, ui::ProgramTitle);
     EXPECT_EQ(db.psql("SELECT nvalue FROM msysconf WHERE Config = 102"), "10");
     EXPECT_EQ(db.psql("SELECT config || '|' || chvalue || '|' || nvalue || '|' || comments FROM msysconf ORDER BY 1"),
-              "101||1|Allow local storage of passwords in attachments\n102||10|Background population delay\n103||100|Background population size");
+              "101||0|Allow local storage of passwords in attachments\n102||10|Background population delay\n103||100|Background population size");
     const QString logged = db.psql("SELECT query FROM corvane_rev_log");
     EXPECT_TRUE(logged.startsWith("CREATE TABLE msysconf(")) << logged.toStdString();
     EXPECT_FALSE(logged.contains('\n'));
