@@ -7,14 +7,8 @@
 #include "platform/forms/Forms.h"
 #include "platform/err/Err.h"
 #include "platform/ui/Dialogs.h"
-#if __has_include("ServerChecks.h")
 #include "ServerChecks.h"
-#define CORVANE_HAVE_SERVER_CHECKS 1
-#endif
-#if __has_include("HelperObjects.h")
 #include "HelperObjects.h"
-#define CORVANE_HAVE_HELPER_OBJECTS 1
-#endif
 #include <QApplication>
 
 namespace basMisc {
@@ -37,15 +31,11 @@ bool newLogon(QWidget* mainWindow) {
 // Driver options and server release after a logon; a server that is too old is followed by
 // a compulsory new logon.
 void checkServer(QWidget* mainWindow) {
-#ifdef CORVANE_HAVE_SERVER_CHECKS
     Chk_DriverOptions();
     if (Chk_ServerVersion() != 0) {
         ui::MsgBox(kVersionMessage, ui::vbOKOnly | ui::vbCritical, QStringLiteral("Error"));
         Force_Selectdb(mainWindow);
     }
-#else
-    Q_UNUSED(mainWindow);
-#endif
 }
 
 QString paramValue(int id) {
@@ -83,9 +73,7 @@ void mnuSelectdb_Click(QWidget* mainWindow) {
         do {
             if (!newLogon(mainWindow)) return;
             checkServer(mainWindow);
-#ifdef CORVANE_HAVE_HELPER_OBJECTS
             basSQL::Chk_HelperObjects();
-#endif
         } while (basGlobal::gAbort == -1);
         ReadTrackingParameters();
         ShowSessionStatus();
@@ -98,13 +86,11 @@ void Force_Selectdb(QWidget* mainWindow) {
         for (;;) {
             closeChildren();
             if (!newLogon(mainWindow)) return;
-#ifdef CORVANE_HAVE_SERVER_CHECKS
             Chk_DriverOptions();
             if (Chk_ServerVersion() != 0) {
                 ui::MsgBox(kVersionMessage, ui::vbOKOnly | ui::vbCritical, QStringLiteral("Error"));
                 continue;
             }
-#endif
             break;
         }
         ShowSessionStatus();

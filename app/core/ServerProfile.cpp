@@ -19,15 +19,13 @@ ServerProfile ServerProfile::read(ado::Connection& c) {
     rs.Close();
     parseVersion(p.versionText, p.major, p.minor);
     p.lastSystemOid = p.major >= 8 ? 16383 : 18655;
-    if (p.atLeast(8, 2)) {
-        rs.Open(QStringLiteral("SELECT current_setting('standard_conforming_strings')"), c);
-        p.standardConformingStrings = !rs.EOF_() && rs.Fields(0).Text() == QLatin1String("on");
-        rs.Close();
-    } else {
-        // before 8.2 every literal took backslash escapes
-        p.standardConformingStrings = false;
-    }
+    p.refreshStrings(c);
     return p;
+}
+
+void ServerProfile::refreshStrings(ado::Connection& c) {
+    c.RefreshSettings();
+    standardConformingStrings = c.StandardConformingStrings();
 }
 
 quint32 LAST_SYSTEM_OID() { return basGlobal::gServerProfile.lastSystemOid; }

@@ -21,6 +21,8 @@ struct ServerProfile {
     static bool parseVersion(const QString& text, int& major, int& minor);
     // Asks the server; raises the access layer's error when it cannot.
     static ServerProfile read(ado::Connection& c);
+    // After a statement of the user's: SET or set_config may have changed how literals read.
+    void refreshStrings(ado::Connection& c);
 };
 
 // `LAST_SYSTEM_OID` of the logged-on server.

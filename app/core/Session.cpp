@@ -3,10 +3,7 @@
 #include "StatusSurface.h"
 #include "basGlobal.h"
 #include "utilities/KxUtils.h"
-#if __has_include("ServerChecks.h")
 #include "ServerChecks.h"
-#define CORVANE_HAVE_SERVER_CHECKS 1
-#endif
 #include <QApplication>
 #include <QWidget>
 #include <cstdlib>
@@ -43,9 +40,7 @@ void Logon(const QString& datasource, const QString& user, const QString& passwo
     gDatasource = datasource;
     gUsername = user;
     gPassword = password;
-#ifdef CORVANE_HAVE_SERVER_CHECKS
     ResetSuperUser();
-#endif
 
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->inherits("frmMain")) w->setWindowTitle(gDatasource + QStringLiteral(" - Corvane v") + ProgramVersion());

@@ -6,12 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
-#if __has_include("platform/shell/Shell.h")
 #include "platform/shell/Shell.h"
-#define CORVANE_HAVE_SHELL 1
-#else
-#include <QDesktopServices>
-#endif
 
 namespace basMisc {
 
@@ -134,14 +129,7 @@ int MoveRS(ado::Recordset rs, int n) {
 int StartURL(const QString& target) {
     int result = 0;
     platform::trap(QStringLiteral("basMisc, StartURL"), [&] {
-#ifdef CORVANE_HAVE_SHELL
         result = int(shell::Open(target));
-#else
-        // the desktop's handler for web, mail and file targets, mapped to the shell's rule
-        const QUrl url = QFileInfo::exists(target) ? QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath())
-                                                   : QUrl::fromUserInput(target, QDir::currentPath());
-        result = QDesktopServices::openUrl(url) ? 42 : 2;
-#endif
     });
     return result;
 }

@@ -15,14 +15,8 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#if __has_include("SqlHelpers.h")
 #include "SqlHelpers.h"
-#define CORVANE_HAVE_SQLHELPERS 1
-#endif
-#if __has_include("frmSQLWizard.h")
 #include "frmSQLWizard.h"
-#define CORVANE_HAVE_WIZARD 1
-#endif
 
 
 namespace {
@@ -58,9 +52,6 @@ frmSQL::frmSQL(QWidget* parent) : QWidget(parent) {
     kxsExporters->setObjectName(QStringLiteral("kxsExporters"));
     kxsExporters->setToolTip(QStringLiteral("Select where to execute the query to."));
     kxsExporters->resize(forms::TwipsToPixels(2895), kxsExporters->sizeHint().height());
-#ifndef CORVANE_HAVE_WIZARD
-    cmdSQLWizard->setEnabled(false);   // the query wizard is not part of this build yet
-#endif
 
     connect(txtSQL, &QPlainTextEdit::textChanged, this, [this] { txtSQL_Change(); });
     connect(cmdLoad, &QPushButton::clicked, this, [this] { cmdLoad_Click(); });
@@ -138,9 +129,8 @@ void frmSQL::cmdExecute_Click() {
             if (!sqltools::IsSelect(statement)) {
                 basMisc::BeginStatus(QStringLiteral("Executing SQL Query..."));
                 basGlobal::gConnection.Execute(statement);
-#ifdef CORVANE_HAVE_SQLHELPERS
+                basGlobal::gServerProfile.refreshStrings(basGlobal::gConnection);
                 basMisc::LogQuery(statement);
-#endif
                 basMisc::EndStatus();
                 ui::MsgBox(QStringLiteral("Query Executed OK!"), ui::vbInformation, ui::ProgramTitle);
                 return;
@@ -148,6 +138,7 @@ void frmSQL::cmdExecute_Click() {
             basMisc::BeginStatus(QStringLiteral("Executing SQL Query..."));
             const QString key = kxsExporters->Text();
             rs.Open(statement, basGlobal::gConnection, ado::adOpenForwardOnly, ado::adLockReadOnly);
+            basGlobal::gServerProfile.refreshStrings(basGlobal::gConnection);  // set_config() is a SELECT
             if (!rs.IsOpen()) {
                 // SELECT ... INTO gives no rows to show.
                 basMisc::EndStatus();
@@ -183,12 +174,8 @@ void frmSQL::cmdExecute_Click() {
 }
 
 void frmSQL::Get_Filename() {
-#ifdef CORVANE_HAVE_SQLHELPERS
     const bool bare = basMisc::CountChar(CommonDialog1_FileName, '\\') == 0 &&
                       basMisc::CountChar(CommonDialog1_FileName, '/') == 0;
-#else
-    const bool bare = !CommonDialog1_FileName.contains(QLatin1Char('\\')) && !CommonDialog1_FileName.contains(QLatin1Char('/'));
-#endif
     // Paths here are separated by "/"; a "\" counts as well, as in names typed by hand.
     szFileTitle = bare ? CommonDialog1_FileName
                        : CommonDialog1_FileName.mid(std::max(CommonDialog1_FileName.lastIndexOf(QLatin1Char('\\')),
@@ -249,13 +236,11 @@ bool frmSQL::cmdSave_Click() {
 
 void frmSQL::cmdSQLWizard_Click() {
     platform::trap(where("cmdSQLWizard_Click"), [&] {
-#ifdef CORVANE_HAVE_WIZARD
         auto* wizard = new frmSQLWizard();
         forms::Load(wizard);
         wizard->Tag = QString::number(forms::IdOf(this));
         wizard->setWindowTitle(wizard->windowTitle() + QStringLiteral(" (") + windowTitle() + QLatin1Char(')'));
         forms::Show(wizard);
-#endif
     });
 }
 

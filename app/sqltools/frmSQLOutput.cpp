@@ -5,10 +5,7 @@
 #include "platform/forms/Twips.h"
 #include "basGlobal.h"
 #include "platform/err/Err.h"
-#if __has_include("SqlHelpers.h")
 #include "SqlHelpers.h"
-#define CORVANE_HAVE_SQLHELPERS 1
-#endif
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -106,9 +103,7 @@ void frmSQLOutput::Form_Load() {
 }
 
 bool frmSQLOutput::isPlainTable(const QString& asWritten, const QString& bare) const {
-#ifdef CORVANE_HAVE_SQLHELPERS
     if (basMisc::ObjectExists(bare, 5) != 0) return false;
-#endif
     // The view test by name alone misses materialized views, schema-qualified names and
     // names that are no relation at all (a WITH query); the server resolves the name as
     // the statements would.

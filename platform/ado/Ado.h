@@ -65,6 +65,11 @@ public:
     QString Version() const;                    // the version of the driver manager underneath
     QVariant Property(const QString& name) const; // "DBMS VERSION", "DBMS Name", "Driver Name", ...
 
+    // Whether the server reads backslashes in literals as ordinary characters; read at Open
+    // and again by RefreshSettings (a statement of the user's may have changed it).
+    bool StandardConformingStrings() const;
+    void RefreshSettings();
+
     int CommandTimeout() const;
     void setCommandTimeout(int seconds);
     int ConnectionTimeout() const;

@@ -32,6 +32,19 @@ QString ConnectionImpl::info(SQLUSMALLINT what) const {
     return QString::fromUtf8(reinterpret_cast<char*>(buf));
 }
 
+void ConnectionImpl::readStringSetting() {
+    // Servers before 8.2 have no such setting: their literals take backslash escapes.
+    standardStrings = false;
+    Statement st(dbc);
+    const QByteArray q = "SHOW standard_conforming_strings";
+    if (ok(SQLExecDirectA(st.h, (SQLCHAR*)q.data(), SQL_NTS)) && ok(SQLFetch(st.h))) {
+        char v[16] = {0};
+        SQLLEN ind = 0;
+        SQLGetData(st.h, 1, SQL_C_CHAR, v, sizeof v, &ind);
+        standardStrings = qstrcmp(v, "on") == 0;
+    }
+}
+
 QString ConnectionImpl::literal(const QString& text) const {
     QString v = text;
     if (!standardStrings) v.replace(QLatin1String("\\"), QLatin1String("\\\\"));
@@ -69,19 +82,7 @@ void Connection::Open(const QString& connectString) {
     }
     d->open = true;
     d->completed = QString::fromUtf8(reinterpret_cast<char*>(out.data()), qMin<int>(outLen, int(out.size()) - 1));
-    try {
-        Statement st(d->dbc);
-        const QByteArray q = "SHOW standard_conforming_strings";
-        if (ok(SQLExecDirectA(st.h, (SQLCHAR*)q.data(), SQL_NTS)) && ok(SQLFetch(st.h))) {
-            char v[16] = {0};
-            SQLLEN ind = 0;
-            SQLGetData(st.h, 1, SQL_C_CHAR, v, sizeof v, &ind);
-            d->standardStrings = qstrcmp(v, "off") != 0;
-        }
-    } catch (const platform::Error&) {
-        // servers before 8.2 have no such setting: their literals take backslashes
-        d->standardStrings = false;
-    }
+    d->readStringSetting();
 }
 
 void Connection::Close() {
@@ -140,6 +141,13 @@ QVariant Connection::Property(const QString& name) const {
     throw platform::Error(platform::err::ItemNotFound,
                           QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
                           QStringLiteral("ADODB.Properties"));
+}
+
+bool Connection::StandardConformingStrings() const { return d->standardStrings; }
+
+void Connection::RefreshSettings() {
+    d->requireOpen("ADODB.Connection");
+    d->readStringSetting();
 }
 
 int Connection::CommandTimeout() const { return d->commandTimeout; }

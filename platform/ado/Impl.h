@@ -23,6 +23,7 @@ struct ConnectionImpl {
     void requireOpen(const char* source) const;
     void setAutocommit(bool on);
     QString info(SQLUSMALLINT what) const;
+    void readStringSetting();
     // A literal for the server: apostrophes doubled, backslashes too when the server wants it.
     QString literal(const QString& text) const;
 };

@@ -2,6 +2,7 @@
 #include "HelperObjects.h"
 #include "ScriptedResponder.h"
 #include "SessionFixture.h"
+#include "SqlText.h"
 #include "Status.h"
 #include "controls/selector/Kx_AdoSelector.h"
 #include "exporters/interface/_qvExporter.h"
@@ -184,4 +185,25 @@ TEST(SQLWindow, EditedTextIsNotLostOnClose) {
     ask.answers = {ui::vbNo};
     EXPECT_TRUE(forms::UnloadAll());
     EXPECT_EQ(ask.messages.size(), 2u);
+}
+
+// A statement of the user's may change how the server reads backslashes in literals; the
+// literals the program builds afterwards follow it, so a backslash is stored as typed.
+TEST(SQLWindow, LiteralsFollowAStringSettingChangedInTheWindow) {
+    sqltest::Session s("sqlwin_strings");
+    testenv::ScriptedResponder ask;
+    s.db.psql("CREATE TABLE t (v text)");
+    frmSQL* w = sqltools::NewSQLWindow();
+    ASSERT_NE(w, nullptr);
+    for (const char* set : {"SET standard_conforming_strings = off",
+                            "SELECT set_config('standard_conforming_strings', 'on', false)"}) {
+        w->setSQLText(QString::fromLatin1(set));
+        w->cmdExecute_Click();
+        const bool on = QByteArray(set).contains("'on'");
+        EXPECT_EQ(basGlobal::gServerProfile.standardConformingStrings, on) << set;
+        EXPECT_EQ(basGlobal::gConnection.StandardConformingStrings(), on) << set;
+        basGlobal::gConnection.Execute("INSERT INTO t VALUES ('" + basMisc::EscapeString("a\\b'c") + "')");
+    }
+    EXPECT_EQ(s.db.psql("SELECT string_agg(v, '|') FROM t"), "a\\b'c|a\\b'c");
+    forms::UnloadAll();
 }
