@@ -1,4 +1,5 @@
 #include "frmComments.h"
+#include "platform/forms/Twips.h"
 #include "CommentStore.h"
 #include "Refreshable.h"
 #include "Status.h"
@@ -11,8 +12,6 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
-constexpr int px(int twips) { return twips / kTwipsPerPixel; }
 } // namespace
 
 frmComments::frmComments(QWidget* parent) : QWidget(parent) {
@@ -26,7 +25,7 @@ frmComments::frmComments(QWidget* parent) : QWidget(parent) {
     cmdSave = new QPushButton(QStringLiteral("&Save"), this);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    setMinimumSize(px(2000), px(2000));
+    setMinimumSize(forms::TwipsToPixels(2000), forms::TwipsToPixels(2000));
     Form_Load();
 }
 
@@ -40,7 +39,7 @@ frmComments* frmComments::Open() {
 
 void frmComments::Form_Load() {
     basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
-    resize(px(5000), px(3500));
+    resize(forms::TwipsToPixels(5000), forms::TwipsToPixels(3500));
     TakeHandOver();
 }
 
@@ -110,7 +109,7 @@ void frmComments::callBack() {
     }
 }
 
-QSize frmComments::sizeHint() const { return {px(5000), px(3500)}; }
+QSize frmComments::sizeHint() const { return {forms::TwipsToPixels(5000), forms::TwipsToPixels(3500)}; }
 
 void frmComments::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
@@ -120,7 +119,7 @@ void frmComments::resizeEvent(QResizeEvent* e) {
 void frmComments::Form_Resize() {
     if (isMinimized()) return;
     const QSize button = cmdSave->sizeHint();
-    const int textHeight = std::max(0, height() - button.height() - px(100));
+    const int textHeight = std::max(0, height() - button.height() - forms::TwipsToPixels(100));
     txtComments->setGeometry(0, 0, width(), textHeight);
-    cmdSave->setGeometry(width() - button.width(), textHeight + px(50), button.width(), button.height());
+    cmdSave->setGeometry(width() - button.width(), textHeight + forms::TwipsToPixels(50), button.width(), button.height());
 }

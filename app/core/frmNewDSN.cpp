@@ -1,4 +1,5 @@
 #include "frmNewDSN.h"
+#include "platform/forms/Twips.h"
 #include "Datasources.h"
 #include "Status.h"
 #include "frmODBCLogon.h"
@@ -13,7 +14,6 @@
 
 namespace {
 // 1 twip = 1/15 pixel at the platform's 96 dpi
-constexpr int twips(int t) { return t / 15; }
 }
 
 frmNewDSN::frmNewDSN(frmODBCLogon* owner) : QDialog(owner), m_logon(owner) {
@@ -55,7 +55,7 @@ frmNewDSN::frmNewDSN(frmODBCLogon* owner) : QDialog(owner), m_logon(owner) {
 void frmNewDSN::Form_Load() {
     platform::trap(QStringLiteral("frmNewDSN, Form_Load"), [&] {
         basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
-        resize(qMax(twips(4650), sizeHint().width()), qMax(twips(2325), sizeHint().height()));
+        resize(qMax(forms::TwipsToPixels(4650), sizeHint().width()), qMax(forms::TwipsToPixels(2325), sizeHint().height()));
         if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
     });
 }

@@ -1,4 +1,5 @@
 #include "frmOptions.h"
+#include "platform/forms/Twips.h"
 #include "Settings.h"
 #include "Status.h"
 #include "basGlobal.h"
@@ -14,8 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
-constexpr int px(int twips) { return twips / kTwipsPerPixel; }
 
 // A stored check state: 0 unticked, 1 ticked, 2 dimmed; anything else cannot be shown.
 Qt::CheckState checkState(const QString& text) {
@@ -59,7 +58,7 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent) {
     lblLogfile->setBuddy(txtLogfile);
     cmdBrowse = new QPushButton(QStringLiteral("..."), page);
     cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
-    cmdBrowse->setFixedWidth(px(375));
+    cmdBrowse->setFixedWidth(forms::TwipsToPixels(375));
 
     grid->addWidget(chkEnableLogging, 0, 0, 1, 2);
     grid->addWidget(chkMaskPassword, 1, 0, 1, 2);
@@ -87,7 +86,7 @@ void frmOptions::trapped(const char* handler, const std::function<void()>& body)
 
 void frmOptions::Form_Load() {
     trapped("Form_Load", [this] {
-        setFixedSize(px(4770), px(3570));
+        setFixedSize(forms::TwipsToPixels(4770), forms::TwipsToPixels(3570));
         // The registry, not the program's variables: the window shows what is saved.
         chkEnableLogging->setCheckState(checkState(basMisc::ReadSetting(basMisc::settings::Logging)));
         chkMaskPassword->setCheckState(checkState(basMisc::ReadSetting(basMisc::settings::MaskPassword)));

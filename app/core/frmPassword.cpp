@@ -1,4 +1,5 @@
 #include "frmPassword.h"
+#include "platform/forms/Twips.h"
 #include "PasswordVerifier.h"
 #include "Session.h"
 #include "SqlText.h"
@@ -13,8 +14,7 @@
 #include <QPushButton>
 
 namespace {
-constexpr int twips(int t) { return t / 15; }
-constexpr int kWidth = twips(3555), kHeight = twips(2130);
+constexpr int kWidth = forms::TwipsToPixels(3555), kHeight = forms::TwipsToPixels(2130);
 } // namespace
 
 frmPassword::frmPassword(QWidget* parent) : QWidget(parent) {

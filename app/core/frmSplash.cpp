@@ -1,4 +1,5 @@
 #include "frmSplash.h"
+#include "platform/forms/Twips.h"
 #include "Status.h"
 #include "platform/err/Err.h"
 #include "platform/forms/Forms.h"
@@ -11,8 +12,6 @@
 #include <QScreen>
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
-constexpr int px(int twips) { return twips / kTwipsPerPixel; }
 const QColor LightYellow{255, 255, 192};
 
 // The logo, drawn rather than shipped as a file; the window takes its size.
@@ -84,7 +83,7 @@ void frmSplash::Form_Load() {
         picLogo->setGeometry(0, 0, size.width(), size.height());
         setFixedSize(size);
         const QString v = basMisc::ProgramVersion();
-        lblStatus->setGeometry(8, 8, px(5145), px(600));
+        lblStatus->setGeometry(8, 8, forms::TwipsToPixels(5145), forms::TwipsToPixels(600));
         lblStatus->setText(QStringLiteral("Loading Corvane version ") + v + QStringLiteral(" - Searching for Exporters..."));
         lblVersion->setText(QStringLiteral("Version ") + v);
         lblVersion->adjustSize();

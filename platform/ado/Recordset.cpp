@@ -104,9 +104,8 @@ void Recordset::Open(const QString& source, const Connection& conn, int cursorTy
     if (cursorType == adOpenDynamic) cursorType = adOpenKeyset;
     if (lockType == adLockUnspecified) lockType = adLockReadOnly;
     if (lockType == adLockPessimistic) lockType = adLockOptimistic;
+    // Built aside and moved in only when complete: a failure leaves the listeners in place.
     auto fresh = std::make_shared<RecordsetImpl>();
-    fresh->listeners = std::move(d->listeners);
-    fresh->nextListener = d->nextListener;
     fresh->conn = c;
     fresh->source = source;
     fresh->cursorType = cursorType;
@@ -123,10 +122,7 @@ void Recordset::Open(const QString& source, const Connection& conn, int cursorTy
             SQLNumResultCols(st.h, &n);
             if (n > 0) break;
             rc = SQLMoreResults(st.h);
-            if (rc == SQL_NO_DATA) {
-                fresh->listeners.swap(d->listeners);
-                return;
-            }
+            if (rc == SQL_NO_DATA) return;
             check(rc, SQL_HANDLE_STMT, st.h, "ADODB.Recordset");
         }
         fresh->columns = describe(st.h, lockType != adLockReadOnly);
@@ -142,6 +138,8 @@ void Recordset::Open(const QString& source, const Connection& conn, int cursorTy
     if (lockType != adLockReadOnly) findBaseTable(*fresh);
     fresh->open = true;
     fresh->pos = 0;
+    fresh->listeners = std::move(d->listeners);
+    fresh->nextListener = d->nextListener;
     *d = std::move(*fresh);
 }
 
