@@ -33,7 +33,7 @@ ado::Recordset open(const QString& sql, bool log = true) {
 // A legacy value as a literal; NULL stays NULL.
 QString literal(const ado::Field& f) {
     if (f.IsNull()) return QStringLiteral("NULL");
-    return QLatin1Char('\'') + basMisc::EscapeString(f.Text()) + QLatin1Char('\'');
+    return basMisc::QuoteLiteral(f.Text());
 }
 
 QString dateLiteral(const ado::Field& f) {
@@ -43,12 +43,12 @@ QString dateLiteral(const ado::Field& f) {
     if (v.typeId() == QMetaType::QDate) day = v.toDate().toString(Qt::ISODate);
     else if (v.typeId() == QMetaType::QDateTime) day = v.toDateTime().date().toString(Qt::ISODate);
     else day = f.Text().left(10);
-    return QLatin1Char('\'') + basMisc::EscapeString(day + QStringLiteral(" 00:00:01")) + QLatin1Char('\'');
+    return basMisc::QuoteLiteral(day + QStringLiteral(" 00:00:01"));
 }
 
 QString nameList(const QStringList& names) {
     QStringList q;
-    for (const QString& n : names) q << QLatin1Char('\'') + basMisc::EscapeString(n) + QLatin1Char('\'');
+    for (const QString& n : names) q << basMisc::QuoteLiteral(n);
     return q.join(QStringLiteral(", "));
 }
 

@@ -33,7 +33,7 @@ void LogQuery(const QString& statement) {
 }
 
 QString ObjectExistsQuery(const QString& name, int kind) {
-    const QString lit = QLatin1Char('\'') + EscapeString(name) + QLatin1Char('\'');
+    const QString lit = QuoteLiteral(name);
     if (basGlobal::gServerProfile.modern()) {
         // A bare name reaches the first object of that name on the search path; that one's
         // identifier is the answer, not that of a namesake in some other schema.

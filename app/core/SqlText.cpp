@@ -10,6 +10,8 @@ QString EscapeString(const QString& text) {
     return s;
 }
 
+QString QuoteLiteral(const QString& text) { return QLatin1Char('\'') + EscapeString(text) + QLatin1Char('\''); }
+
 QString QuoteIdent(const QString& name) {
     QString s = name;
     s.replace(QLatin1String("\""), QLatin1String("\"\""));

@@ -19,7 +19,7 @@ QString indentedList(const QStringList& items) {
 QString countText(const QString& text) {
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
     if (digits.match(text).hasMatch()) return text;
-    return QLatin1Char('\'') + basMisc::EscapeString(text) + QLatin1Char('\'');
+    return basMisc::QuoteLiteral(text);
 }
 } // namespace
 

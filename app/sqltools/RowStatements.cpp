@@ -50,7 +50,7 @@ QString ValueText(const QString& text, int adoType) {
 }
 
 QString Literal(const QString& text, int adoType) {
-    return QLatin1Char('\'') + basMisc::EscapeString(ValueText(text, adoType)) + QLatin1Char('\'');
+    return basMisc::QuoteLiteral(ValueText(text, adoType));
 }
 
 QString RowCondition(const QStringList& names, const QList<int>& types, const Row& row) {

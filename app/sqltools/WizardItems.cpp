@@ -50,7 +50,7 @@ QString JoinItem(const QString& joinType, const QString& joinedTableItem, const 
 
 QString CriterionItem(const QString& booleanPrefix, const QString& columnItem, const QString& op,
                       const QString& value) {
-    const QString literal = QLatin1Char('\'') + basMisc::EscapeString(value) + QLatin1Char('\'');
+    const QString literal = basMisc::QuoteLiteral(value);
     QString part;
     if (op == QLatin1String("LIKE"))
         part = QStringLiteral(" ~~ ") + literal;
