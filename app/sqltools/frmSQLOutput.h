@@ -75,6 +75,8 @@ private:
     QString boxText(int i) const;
     void saveAdd();
     void saveEdit();
+    // The WHERE part that names row r by every column, within the query's own condition.
+    QString rowWhere(int r) const;
     // Asks the catalogue whether a name of the query is an ordinary table.
     bool isPlainTable(const QString& asWritten, const QString& bare) const;
 

@@ -229,6 +229,16 @@ void frmSQLOutput::saveAdd() {
     HideEditBox();
 }
 
+QString frmSQLOutput::rowWhere(int r) const {
+    QStringList headers;
+    QList<int> types;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        headers << model->headerText(c);
+        types << model->columnType(c);
+    }
+    return WherePart(RowCondition(headers, types, model->row(r)), szWhere);
+}
+
 void frmSQLOutput::saveEdit() {
     QStringList sets;
     for (size_t i = 0; i < txtField.size(); ++i)
@@ -238,12 +248,8 @@ void frmSQLOutput::saveEdit() {
     const int r = selectedRow();
     if (r < 0) throw noSelection();
     QStringList headers;
-    QList<int> types;
-    for (int c = 0; c < model->columnCount(); ++c) {
-        headers << model->headerText(c);
-        types << model->columnType(c);
-    }
-    const QString where = WherePart(RowCondition(headers, types, model->row(r)), szWhere);
+    for (int c = 0; c < model->columnCount(); ++c) headers << model->headerText(c);
+    const QString where = rowWhere(r);
     if (sets.isEmpty()) {
         basMisc::EndStatus();
         ui::MsgBox(QStringLiteral("No data has been modified!"), ui::vbExclamation, QStringLiteral("Error"));
@@ -298,13 +304,7 @@ void frmSQLOutput::cmdDelete_Click() {
                 return;
             const int r = selectedRow();
             if (r < 0) throw noSelection();
-            QStringList headers;
-            QList<int> types;
-            for (int c = 0; c < model->columnCount(); ++c) {
-                headers << model->headerText(c);
-                types << model->columnType(c);
-            }
-            const QString where = WherePart(RowCondition(headers, types, model->row(r)), szWhere);
+            const QString where = rowWhere(r);
             basMisc::BeginStatus(QStringLiteral("Counting matching records..."));
             basGlobal::gConnection.BeginTrans();
             const long long n = countMatches(CountQuery(szTable, where));
