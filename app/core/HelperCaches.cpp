@@ -1,4 +1,5 @@
 #include "HelperCaches.h"
+#include "SqlHelpers.h"
 #include "SqlText.h"
 #include "Status.h"
 #include "basGlobal.h"
@@ -8,20 +9,6 @@
 namespace basSQL {
 
 namespace {
-using basGlobal::gConnection;
-const QString Exec = QStringLiteral("Executing: ");
-
-void run(const QString& sql) {
-    basMisc::LogLine(Exec + sql);
-    gConnection.Execute(sql);
-}
-
-ado::Recordset open(const QString& sql) {
-    basMisc::LogLine(Exec + sql);
-    ado::Recordset rs;
-    rs.Open(sql, gConnection, ado::adOpenForwardOnly);
-    return rs;
-}
 
 // The driver gives oid as a signed 32-bit integer: its bits as unsigned.
 QString oidText(const ado::Field& f) { return QString::number(quint32(f.Value().toLongLong())); }
@@ -45,21 +32,21 @@ void Update_TableCache() {
         [&] {
             basMisc::BeginStatus(QStringLiteral("Updating Table Cache..."));
             const bool modern = basGlobal::gServerProfile.modern();
-            list = open(modern ? QStringLiteral("SELECT DISTINCT ON (t.table_oid) t.table_oid, t.table_name, n.nspname AS table_schema "
+            list = basMisc::OpenLogged(modern ? QStringLiteral("SELECT DISTINCT ON (t.table_oid) t.table_oid, t.table_name, n.nspname AS table_schema "
                                                 "FROM corvane_tables t JOIN pg_class c ON c.oid = t.table_oid "
                                                 "JOIN pg_namespace n ON n.oid = c.relnamespace")
                                : QStringLiteral("SELECT DISTINCT ON (table_oid) table_oid, table_name FROM corvane_tables"));
             const QString d = today();
-            run(QStringLiteral("DELETE FROM corvane_table_cache WHERE table_timestamp >= '") + d +
+            basMisc::ExecuteLogged(QStringLiteral("DELETE FROM corvane_table_cache WHERE table_timestamp >= '") + d +
                 QStringLiteral(" 00:00:00' AND table_timestamp <= '") + d + QStringLiteral(" 23:59:59'"));
             for (; !list.EOF_(); list.MoveNext()) {
                 const QString name = list.Fields(1).Text();
                 if (name == QLatin1String("pg_log") || name == QLatin1String("pg_variable") || name == QLatin1String("pg_xactlock"))
                     continue;
-                count = open(QStringLiteral("SELECT count(*) AS rows FROM ") + relationName(list));
+                count = basMisc::OpenLogged(QStringLiteral("SELECT count(*) AS rows FROM ") + relationName(list));
                 const QString rows = int64Text(count.Fields(0));
                 count.Close();
-                run(QStringLiteral("INSERT INTO corvane_table_cache(table_oid, table_rows) VALUES(") + oidText(list.Fields(0)) +
+                basMisc::ExecuteLogged(QStringLiteral("INSERT INTO corvane_table_cache(table_oid, table_rows) VALUES(") + oidText(list.Fields(0)) +
                     QStringLiteral(", ") + rows + QStringLiteral(")"));
             }
             list.Close();
@@ -75,17 +62,17 @@ void Update_SequenceCache() {
         [&] {
             basMisc::BeginStatus(QStringLiteral("Updating Sequence Cache..."));
             const bool modern = basGlobal::gServerProfile.modern();
-            list = open(modern ? QStringLiteral("SELECT s.sequence_oid, s.sequence_name, n.nspname AS sequence_schema FROM corvane_sequences s "
+            list = basMisc::OpenLogged(modern ? QStringLiteral("SELECT s.sequence_oid, s.sequence_name, n.nspname AS sequence_schema FROM corvane_sequences s "
                                                 "JOIN pg_class c ON c.oid = s.sequence_oid JOIN pg_namespace n ON n.oid = c.relnamespace")
                                : QStringLiteral("SELECT sequence_oid, sequence_name FROM corvane_sequences"));
             const QString d = today();
-            run(QStringLiteral("DELETE FROM corvane_seq_cache WHERE sequence_timestamp >= '") + d +
+            basMisc::ExecuteLogged(QStringLiteral("DELETE FROM corvane_seq_cache WHERE sequence_timestamp >= '") + d +
                 QStringLiteral(" 00:00:00' AND sequence_timestamp <= '") + d + QStringLiteral(" 23:59:59'"));
             for (; !list.EOF_(); list.MoveNext()) {
                 const QString oid = oidText(list.Fields(0));
                 // a sequence's own row holds only its state on these servers; the
                 // parameters live in pg_sequence
-                seq = open(modern ? QStringLiteral("SELECT q.last_value, s.seqincrement AS increment_by, s.seqmax AS max_value, "
+                seq = basMisc::OpenLogged(modern ? QStringLiteral("SELECT q.last_value, s.seqincrement AS increment_by, s.seqmax AS max_value, "
                                                    "s.seqmin AS min_value, s.seqcache AS cache_value, s.seqcycle AS is_cycled FROM ") +
                                         relationName(list) + QStringLiteral(" q, pg_sequence s WHERE s.seqrelid = ") + oid
                                   : QStringLiteral("SELECT * FROM ") + relationName(list));
@@ -102,7 +89,7 @@ void Update_SequenceCache() {
                                        QStringLiteral(", '") + (cycled ? QStringLiteral("Yes") : QStringLiteral("No")) +
                                        QStringLiteral("'");
                 seq.Close();
-                run(QStringLiteral("INSERT INTO corvane_seq_cache(sequence_oid, sequence_last_value, sequence_increment_by, "
+                basMisc::ExecuteLogged(QStringLiteral("INSERT INTO corvane_seq_cache(sequence_oid, sequence_last_value, sequence_increment_by, "
                                    "sequence_max_value, sequence_min_value, sequence_cache_value, sequence_is_cycled) VALUES(") +
                     values + QStringLiteral(")"));
             }

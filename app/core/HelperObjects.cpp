@@ -13,18 +13,12 @@ namespace basSQL {
 
 namespace {
 using basGlobal::gConnection;
-const QString Exec = QStringLiteral("Executing: ");
 const QString CrLf = QStringLiteral("\r\n");
 
 struct Refused {};   // the guard said no: the check stops without a report
 
-void run(const QString& sql) {
-    basMisc::LogLine(Exec + sql);
-    gConnection.Execute(sql);
-}
-
-ado::Recordset open(const QString& sql, bool log = true) {
-    if (log) basMisc::LogLine(Exec + sql);
+// Read without a log line of its own: the legacy log is copied as it stands.
+ado::Recordset openQuietly(const QString& sql) {
     ado::Recordset rs;
     rs.Open(sql, gConnection, ado::adOpenForwardOnly);
     return rs;
@@ -68,7 +62,7 @@ bool trusted(const HelperSet& s) {
         QStringLiteral(" UNION ALL SELECT n.nspname, p.proname, current_schema() FROM pg_proc p JOIN pg_namespace n ON "
                        "n.oid = p.pronamespace JOIN pg_roles r ON r.oid = p.proowner WHERE p.proname IN (") +
         nameList(s.functionNames()) + QStringLiteral(") AND pg_function_is_visible(p.oid)") + untrusted;
-    ado::Recordset rs = open(sql);
+    ado::Recordset rs = basMisc::OpenLogged(sql);
     if (rs.EOF_()) {
         rs.Close();
         return true;
@@ -85,36 +79,36 @@ bool trusted(const HelperSet& s) {
 }
 
 void migrateSettings(const HelperSet& s) {
-    ado::Recordset rs = open(QStringLiteral("SELECT * FROM corvane_sys WHERE id = 1"));
+    ado::Recordset rs = basMisc::OpenLogged(QStringLiteral("SELECT * FROM corvane_sys WHERE id = 1"));
     if (rs.EOF_()) {
-        run(s.rowInserts.value(1));
-        run(s.rowInserts.value(2));
+        basMisc::ExecuteLogged(s.rowInserts.value(1));
+        basMisc::ExecuteLogged(s.rowInserts.value(2));
         rs.Close();
     } else {
         const QString tracking = literal(rs.Fields(QStringLiteral("Tracking")));
         const QString version = literal(rs.Fields(QStringLiteral("Version")));
         rs.Close();
-        run(QStringLiteral("INSERT INTO corvane_param VALUES (2, ") + tracking + QStringLiteral(", 'Revision Tracking enabled?')"));
-        run(QStringLiteral("INSERT INTO corvane_param VALUES (3, ") + version + QStringLiteral(", 'Revision Tracking version')"));
+        basMisc::ExecuteLogged(QStringLiteral("INSERT INTO corvane_param VALUES (2, ") + tracking + QStringLiteral(", 'Revision Tracking enabled?')"));
+        basMisc::ExecuteLogged(QStringLiteral("INSERT INTO corvane_param VALUES (3, ") + version + QStringLiteral(", 'Revision Tracking version')"));
         ui::MsgBox(QStringLiteral("Your Revision Tracking settings have been migrated to the new format used by this version of "
                                   "Corvane. Any subsequent database changes made by earlier versions of Corvane will not be "
                                   "logged correctly."),
                    ui::vbInformation | ui::vbOKOnly, QStringLiteral("Warning"));
     }
-    run(QStringLiteral("DROP TABLE corvane_sys"));
+    basMisc::ExecuteLogged(QStringLiteral("DROP TABLE corvane_sys"));
 }
 
 void migrateLog() {
-    ado::Recordset rs = open(QStringLiteral("SELECT * FROM corvane_log"), false);
+    ado::Recordset rs = openQuietly(QStringLiteral("SELECT * FROM corvane_log"));
     while (!rs.EOF_()) {
-        run(QStringLiteral("INSERT INTO corvane_rev_log(event_timestamp, username, version, query) VALUES (") +
+        basMisc::ExecuteLogged(QStringLiteral("INSERT INTO corvane_rev_log(event_timestamp, username, version, query) VALUES (") +
             dateLiteral(rs.Fields(QStringLiteral("event_date"))) + QStringLiteral(", ") +
             literal(rs.Fields(QStringLiteral("Username"))) + QStringLiteral(", ") + literal(rs.Fields(QStringLiteral("Version"))) +
             QStringLiteral(", ") + literal(rs.Fields(QStringLiteral("Query"))) + QStringLiteral(")"));
         rs.MoveNext();
     }
     rs.Close();
-    run(QStringLiteral("DROP TABLE corvane_log"));
+    basMisc::ExecuteLogged(QStringLiteral("DROP TABLE corvane_log"));
     ui::MsgBox(QStringLiteral("Your Revision Tracking log has been migrated to the new format used by this version of Corvane. "
                               "Any subsequent database changes made by earlier versions of Corvane will not be logged correctly."),
                ui::vbInformation | ui::vbOKOnly, QStringLiteral("Warning"));
@@ -162,7 +156,7 @@ void Drop_HelperObjects(bool all) {
     for (const auto& [sql, onlyAll] : s.drop) {
         if (onlyAll && !all) continue;
         try {
-            run(sql);
+            basMisc::ExecuteLogged(sql);
         } catch (const std::exception&) {
             // an object that is not there, or not ours: skipped in silence
         }
@@ -184,7 +178,7 @@ void Chk_HelperObjects() {
             auto exists = [](const QString& name, int kind) { return basMisc::ObjectExists(name, kind) > 0; };
             auto create = [&](const HelperObject& o) {
                 basMisc::BeginStatus(o.status);
-                for (const QString& sql : o.statements) run(sql);
+                for (const QString& sql : o.statements) basMisc::ExecuteLogged(sql);
             };
 
             try {
@@ -193,7 +187,7 @@ void Chk_HelperObjects() {
                 // 1. the version of an existing set
                 if (exists(s.param.name, basMisc::okTable)) {
                     basMisc::BeginStatus(QStringLiteral("Checking SSO Version..."));
-                    ado::Recordset rs = open(QStringLiteral("SELECT param_value FROM corvane_param WHERE param_id = 1"));
+                    ado::Recordset rs = basMisc::OpenLogged(QStringLiteral("SELECT param_value FROM corvane_param WHERE param_id = 1"));
                     if (rs.EOF_()) {
                         rs.Close();
                         guard();
@@ -224,10 +218,10 @@ void Chk_HelperObjects() {
                 }
                 // 4. the three parameter rows
                 for (int n = 1; n <= 3; ++n) {
-                    ado::Recordset rs = open(QStringLiteral("SELECT * FROM corvane_param WHERE param_id = ") + QString::number(n));
+                    ado::Recordset rs = basMisc::OpenLogged(QStringLiteral("SELECT * FROM corvane_param WHERE param_id = ") + QString::number(n));
                     const bool missing = rs.EOF_();
                     rs.Close();
-                    if (missing) run(s.rowInserts.value(n - 1));
+                    if (missing) basMisc::ExecuteLogged(s.rowInserts.value(n - 1));
                 }
                 // 5. revision log, with the rows of the legacy log
                 if (!exists(s.revLog.name, basMisc::okTable)) {
@@ -255,7 +249,7 @@ void Chk_HelperObjects() {
                     if (exists(v.name, basMisc::okTable)) {
                         guard();
                         basMisc::BeginStatus(QStringLiteral("Dropping corrupted Corvane ") + ViewTitle(v.name) + QStringLiteral(" View..."));
-                        run(QStringLiteral("DROP TABLE ") + v.name);
+                        basMisc::ExecuteLogged(QStringLiteral("DROP TABLE ") + v.name);
                         basMisc::EndStatus();
                     }
                     if (exists(v.name, basMisc::okView)) continue;
@@ -264,7 +258,7 @@ void Chk_HelperObjects() {
                     basMisc::EndStatus();
                 }
                 // 10. the version
-                run(s.versionUpdate);
+                basMisc::ExecuteLogged(s.versionUpdate);
             } catch (const Refused&) {
                 basMisc::EndStatus();
             }
