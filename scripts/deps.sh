@@ -1,7 +1,7 @@
 # Sourced by scripts/test and scripts/run: installs the Debian packages the build, the tests
 # and the demo need, only those that are missing. Needs root or sudo.
 CORVANE_PACKAGES=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev
   unixodbc unixodbc-dev odbcinst odbc-postgresql libsqliteodbc
   postgresql-15 postgresql-client-15

@@ -1,4 +1,5 @@
 #include "PopupTrigger.h"
+#include "Commands.h"
 #include <QAbstractScrollArea>
 #include <QMenu>
 #include <QMouseEvent>
@@ -9,16 +10,19 @@ namespace {
 class RightButtonUp : public QObject {
 public:
     RightButtonUp(QObject* parent, QMenu* popup) : QObject(parent), m_popup(popup) {}
+    RightButtonUp(QObject* parent, QString name) : QObject(parent), m_name(std::move(name)) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::MouseButtonRelease) {
             auto* me = static_cast<QMouseEvent*>(e);
-            if (me->button() == Qt::RightButton && m_popup) m_popup->popup(me->globalPosition().toPoint());
+            QMenu* menu = m_name.isEmpty() ? m_popup.data() : commands::PopupMenu(m_name);
+            if (me->button() == Qt::RightButton && menu) menu->popup(me->globalPosition().toPoint());
         }
         return false;
     }
 
 private:
     QPointer<QMenu> m_popup;
+    QString m_name;
 };
 } // namespace
 
@@ -27,6 +31,13 @@ void PopupOnRightButtonUp(QWidget* view, QMenu* popup) {
     QWidget* target = view;
     if (auto* area = qobject_cast<QAbstractScrollArea*>(view)) target = area->viewport();
     target->installEventFilter(new RightButtonUp(target, popup));
+}
+
+void PopupOnRightButtonUp(QWidget* view, const QString& popupName) {
+    if (!view) return;
+    QWidget* target = view;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(view)) target = area->viewport();
+    target->installEventFilter(new RightButtonUp(target, popupName));
 }
 
 } // namespace basMisc

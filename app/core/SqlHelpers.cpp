@@ -10,18 +10,6 @@
 
 namespace basMisc {
 
-void ExecuteLogged(const QString& sql) {
-    LogLine(QStringLiteral("Executing: ") + sql);
-    basGlobal::gConnection.Execute(sql);
-}
-
-ado::Recordset OpenLogged(const QString& sql) {
-    LogLine(QStringLiteral("Executing: ") + sql);
-    ado::Recordset rs;
-    rs.Open(sql, basGlobal::gConnection, ado::adOpenForwardOnly);
-    return rs;
-}
-
 bool LogQuerySkips(const QString& statement) {
     // the statement as it is: no leading blanks skipped
     const QString head = statement.left(6).toUpper();

@@ -2,6 +2,7 @@
 // Small SQL helpers shared by windows all over the program: the revision-log writer, the
 // object lookup by name, character counting, recordset stepping and the shell's Open.
 // (EscapeString and QuoteIdent live in SqlText.h.)
+#include "Statements.h"
 #include "platform/ado/Ado.h"
 #include <QString>
 
@@ -11,11 +12,6 @@ namespace basMisc {
 enum ObjectKind : int { okTable = 0, okIndex = 1, okSequence = 2, okFunction = 3, okTrigger = 4, okView = 5, okLanguage = 6 };
 
 // Records a schema-changing statement in corvane_rev_log when revision tracking is on.
-// A statement logged as "Executing: " + the text, then run on the session, as every statement
-// the program sends is; the second opens a query forward-only.
-void ExecuteLogged(const QString& sql);
-ado::Recordset OpenLogged(const QString& sql);
-
 void LogQuery(const QString& statement);
 // Whether LogQuery leaves the statement out (VACUUM, SELECT, UPDATE, INSERT, DELETE).
 bool LogQuerySkips(const QString& statement);

@@ -42,6 +42,10 @@ void appendView(const QString& raw) {
 
 void setStatusSurface(StatusSurface* surface) { g_surface = surface; }
 StatusSurface* statusSurface() { return g_surface; }
+void SetSQLView(const QString& text) {
+    if (g_surface) g_surface->setSQLView(text);
+}
+QString SQLView() { return g_surface ? g_surface->SQLView() : QString(); }
 
 QString FixedStamp() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
 

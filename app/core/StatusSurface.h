@@ -13,9 +13,16 @@ public:
     virtual QString panel(int index) const = 0;           // 1 to 4
     virtual void setPanel(int index, const QString& text) = 0;
     virtual void setBusy(bool busy) = 0;                  // hourglass or default cursor
+    // The main window's SQL view, where editors show the statement they are about to send
+    // (CR LF line breaks in and out).
+    virtual void setSQLView(const QString& text) { (void)text; }
+    virtual QString SQLView() const { return {}; }
 };
 
 namespace basMisc {
 void setStatusSurface(StatusSurface* surface);  // nullptr when the main window goes
 StatusSurface* statusSurface();
+// The SQL view of the surface, if there is one.
+void SetSQLView(const QString& text);
+QString SQLView();
 }

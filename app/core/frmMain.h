@@ -143,6 +143,8 @@ public:
     // The SQL view's whole text (CR LF line breaks in and out).
     void setSQLPaneText(const QString& text);
     QString SQLPaneText() const;
+    void setSQLView(const QString& text) override { setSQLPaneText(text); }
+    QString SQLView() const override { return SQLPaneText(); }
 
     // Dock values of the panes: 0 not docked, 1 top, 2 bottom, 3 left, 4 right.
     int sideBarDock() const;

@@ -64,3 +64,24 @@ inline QStringList executed() {
 }
 
 } // namespace testenv
+
+namespace testenv {
+
+// A database of the test's own with the program logged on to it, and a registry folder of the
+// test's own; logged off when it goes.
+struct Session {
+    explicit Session(const QString& name, bool superuser = true) : db(name) {
+        logOn(db, superuser);
+        basGlobal::gTracking = false;
+    }
+    ~Session() {
+        basGlobal::gTracking = false;
+        logOff();
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    TestDatabase db;
+    RegistryFolder registry;
+};
+
+} // namespace testenv

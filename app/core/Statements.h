@@ -1,0 +1,21 @@
+#pragma once
+// The one way windows send statements: each is logged as "Executing: " + its text (secrets
+// masked by the log itself) and run on the session's connection. A schema change a window
+// makes is also shown in the SQL view and handed to the revision log.
+#include "platform/ado/Ado.h"
+#include <QString>
+
+namespace basMisc {
+
+// Runs a statement; the rows it changed, -1 when unknown.
+long long ExecuteLogged(const QString& sql);
+// Opens a query, forward-only and read-only unless told otherwise.
+ado::Recordset OpenLogged(const QString& sql, int cursorType = ado::adOpenForwardOnly,
+                          int lockType = ado::adLockReadOnly);
+
+enum class SqlView { Show, Leave };
+// A schema change made by a window: shown in the SQL view (unless told to leave it), logged,
+// run, then recorded with LogQuery once it has run.
+long long ExecuteChange(const QString& sql, SqlView view = SqlView::Show);
+
+} // namespace basMisc
