@@ -4,7 +4,7 @@
 #include "Refreshable.h"
 #include "Status.h"
 #include "basGlobal.h"
-#include "frmMain.h"
+#include "StatusSurface.h"
 #include "platform/ado/Ado.h"
 #include "platform/err/Err.h"
 #include "platform/forms/Forms.h"
@@ -82,7 +82,7 @@ void frmComments::cmdSave_Click() {
                 basGlobal::gConnection.Execute(sql);
             }
             m_exists = true;
-            if (basGlobal::gMainForm) basGlobal::gMainForm->setSQLPaneText(sql);
+            basMisc::SetSQLView(sql);
             callBack();
             basMisc::EndStatus();
             saved = true;
@@ -92,21 +92,12 @@ void frmComments::cmdSave_Click() {
 }
 
 // The caller is addressed by its window name; a caller closed in the meantime is not reopened.
+// It shows the new text through the interface it implements.
 void frmComments::callBack() {
-    static const QStringList refreshers = {
-        QStringLiteral("frmDatabases"), QStringLiteral("frmIndexes"),  QStringLiteral("frmTables"),
-        QStringLiteral("frmLanguages"), QStringLiteral("frmFunctions"), QStringLiteral("frmTriggers"),
-        QStringLiteral("frmViews"),
-    };
-    const bool sequences = m_form == QLatin1String("frmSequences");
-    if (!sequences && !refreshers.contains(m_form, Qt::CaseSensitive)) return;
     QWidget* w = forms::FindByName(m_form);
     if (!w) return;
-    if (sequences) {
-        if (auto* s = dynamic_cast<SequenceListHost*>(w)) s->lstSeq_Click();
-    } else if (auto* r = dynamic_cast<Refreshable*>(w)) {
-        r->cmdRefresh_Click();
-    }
+    if (auto* s = dynamic_cast<SequenceListHost*>(w)) s->lstSeq_Click();
+    else if (auto* r = dynamic_cast<Refreshable*>(w)) r->cmdRefresh_Click();
 }
 
 QSize frmComments::sizeHint() const { return {forms::TwipsToPixels(5000), forms::TwipsToPixels(3500)}; }

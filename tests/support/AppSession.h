@@ -20,6 +20,9 @@ struct FakeStatusSurface : StatusSurface {
     QString panel(int i) const override { return panels.value(i); }
     void setPanel(int i, const QString& t) override { panels[i] = t; }
     void setBusy(bool b) override { busy = b; }
+    QString sqlView;
+    void setSQLView(const QString& t) override { sqlView = t; }
+    QString SQLView() const override { return sqlView; }
 };
 
 // gConnection open on the database and the session globals set, superuser or plain user.

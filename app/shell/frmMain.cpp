@@ -1,5 +1,6 @@
 #include "frmMain.h"
 #include "Artwork.h"
+#include "Commands.h"
 #include "HelperObjects.h"
 #include "ServerChecks.h"
 #include "frmODBCLogon.h"
@@ -74,8 +75,11 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 
     buildPanes();
     buildStatusBar();
+    bindOwnCommands();
     buildMenus();
     buildPopupMenus();
+    commands::setBindingListener([this](const QString& item) { itemBindingChanged(item); });
+    commands::setPopupSource([this](const QString& name) { return menu(name); });
 
     forms::setChangeListener([this] { forms::RebuildWindowList(mnuWindow); });
     connect(mdiArea, &QMdiArea::subWindowActivated, this, [this] { forms::RebuildWindowList(mnuWindow); });
@@ -84,6 +88,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 frmMain::~frmMain() {
+    commands::setBindingListener({});
+    commands::setPopupSource({});
+    unbindOwnCommands();
     if (basMisc::statusSurface() == this) basMisc::setStatusSurface(nullptr);
     if (forms::mdiArea() == mdiArea) {
         forms::setChangeListener({});
@@ -431,7 +438,7 @@ void frmMain::mnuWindowViewBB_Click() {
 
 void frmMain::cmdSQL_Click() {
     platform::trap(QStringLiteral("frmMain, cmdSQL_Click"), [&] {
-        if (const auto* c = basMisc::FindMenuCommand(QStringLiteral("mnuToolsSQL")); c && c->enabled) mnuToolsSQL_Click();
+        runItem(QStringLiteral("mnuToolsSQL"));
     });
 }
 
