@@ -1,6 +1,7 @@
 #include "frmMain.h"
 #include "Artwork.h"
 #include "Commands.h"
+#include "DatabaseSwitch.h"
 #include "HelperObjects.h"
 #include "ServerChecks.h"
 #include "frmODBCLogon.h"
@@ -215,14 +216,11 @@ void frmMain::setLoadStepHook(std::function<void(int)> hook) { g_loadStepHook = 
 void frmMain::MDIForm_Load() {
     using namespace basGlobal;
     const QString where = QStringLiteral("frmMain, MDIForm_Load");
-    ado::Recordset rs;
     auto step = [](int n) {
         if (g_loadStepHook) g_loadStepHook(n);
     };
-    // Step 13, also what an error leaves behind: the result released, the cursor back, the status ended.
+    // Step 13, also what an error leaves behind: the cursor back, the status ended.
     auto finish = [&] {
-        if (rs.IsOpen()) rs.Close();
-        rs = ado::Recordset();
         setBusy(false);
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
         basMisc::EndStatus();
@@ -261,38 +259,7 @@ void frmMain::MDIForm_Load() {
     });
 
     const bool checked = platform::trap(where, [&] {
-        step(7);
-        if (basMisc::Chk_ServerVersion() != 0) {
-            ui::MsgBox(QStringLiteral("This version of Corvane requires PostgreSQL v") + QStringLiteral("7") +
-                           QStringLiteral(" or higher!"),
-                       ui::vbOKOnly | ui::vbCritical, QStringLiteral("Error"));
-            Force_Selectdb();
-        }
-        step(8);
-        if (gAbort != -1) basMisc::Chk_DriverOptions();
-        step(9);
-        if (gAbort != -1) basSQL::Chk_HelperObjects();
-        step(10);
-        if (gAbort != -1 && gConnection.IsOpen()) {
-            QString sql = QStringLiteral("SELECT param_value FROM corvane_param WHERE param_id = 2");
-            basMisc::LogLine(QStringLiteral("Executing: ") + sql);
-            rs.Open(sql, gConnection, ado::adOpenForwardOnly);
-            if (rs.Fields(QStringLiteral("param_value")).Text() == QLatin1String("Y")) {
-                gTracking = true;
-                rs.Close();
-                sql = QStringLiteral("SELECT param_value FROM corvane_param WHERE param_id = 3");
-                basMisc::LogLine(QStringLiteral("Executing: ") + sql);
-                rs.Open(sql, gConnection, ado::adOpenForwardOnly);
-                bool ok = false;
-                const float version = rs.Fields(QStringLiteral("param_value")).Text().trimmed().toFloat(&ok);
-                if (!ok) throw platform::Error(platform::err::TypeMismatch, QStringLiteral("Type mismatch"), where);
-                gTrackVer = version;
-            } else {
-                gTracking = false;
-            }
-            step(11);
-            if (rs.IsOpen()) rs.Close();
-        }
+        basMisc::AfterLogon(this, step);
         step(12);
         basMisc::SelectSavedPrinter(regRead(QStringLiteral("Printer"), QString()));
     }, finish);
