@@ -32,9 +32,7 @@ int Chk_ServerVersion() {
     int result = 0;
     try {
         const QString sql = QStringLiteral("SELECT version()");
-        LogLine(QStringLiteral("Executing: ") + sql);
-        ado::Recordset rs;
-        rs.Open(sql, basGlobal::gConnection, ado::adOpenForwardOnly);
+        ado::Recordset rs = basMisc::OpenLogged(sql, ado::adOpenForwardOnly);
         QString version;
         bool have = false;
         if (!rs.EOF_()) {

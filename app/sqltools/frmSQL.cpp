@@ -1,3 +1,4 @@
+#include "Statements.h"
 #include "frmSQL.h"
 #include "SqlFile.h"
 #include "StatementText.h"
@@ -125,7 +126,7 @@ void frmSQL::cmdExecute_Click() {
                            QStringLiteral("Error"));
                 return;
             }
-            basMisc::LogLine(QStringLiteral("Executing: ") + statement);
+            basMisc::LogExecuting(statement);
             if (!sqltools::IsSelect(statement)) {
                 basMisc::BeginStatus(QStringLiteral("Executing SQL Query..."));
                 basGlobal::gConnection.Execute(statement);
