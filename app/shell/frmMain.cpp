@@ -4,6 +4,7 @@
 #include "DatabaseSwitch.h"
 #include "HelperObjects.h"
 #include "ServerChecks.h"
+#include "Settings.h"
 #include "frmODBCLogon.h"
 #include "MainCommands.h"
 #include "ProgramPrinter.h"
@@ -33,12 +34,8 @@
 using forms::TwipsToPixels;
 
 namespace {
-const QString Section = QStringLiteral("Software\\Corvane");
 std::function<void(int)> g_loadStepHook;
 
-QString regRead(const QString& name, const QVariant& def) {
-    return KxUtils::instance().RegRead(KxUtils::HKEY_CURRENT_USER, Section, name, def);
-}
 
 // The Qt dock areas and the stored dock values.
 int dockValueOf(Qt::DockWidgetArea a) {
@@ -232,8 +229,8 @@ void frmMain::MDIForm_Load() {
         step(2);
         gAbort = 0;
         step(3);
-        dockSideBar(regRead(QStringLiteral("Button Bar Pos"), 3).toInt());
-        dockSQLPane(regRead(QStringLiteral("SQL Pane Pos"), 2).toInt());
+        dockSideBar(basMisc::ReadSetting(basMisc::settings::ButtonBarPos).toInt());
+        dockSQLPane(basMisc::ReadSetting(basMisc::settings::SQLPanePos).toInt());
         step(4);
         // Returns with the session open; its Cancel ends the process. Without a session (an
         // end of the process that did not happen) nothing after it can run.
@@ -261,7 +258,7 @@ void frmMain::MDIForm_Load() {
     const bool checked = platform::trap(where, [&] {
         basMisc::AfterLogon(this, step);
         step(12);
-        basMisc::SelectSavedPrinter(regRead(QStringLiteral("Printer"), QString()));
+        basMisc::SelectSavedPrinter(basMisc::ReadSetting(basMisc::settings::Printer));
     }, finish);
     if (!checked) return;
     step(13);
@@ -312,13 +309,11 @@ bool frmMain::MDIForm_Unload() {
     // Children first, each by its own rules; one that refuses keeps the frame open.
     if (!forms::UnloadAll()) return false;
     platform::trap(QStringLiteral("frmMain, MDIForm_Unload"), [&] {
-        KxUtils& kx = KxUtils::instance();
-        kx.RegWrite(KxUtils::HKEY_CURRENT_USER, Section, QStringLiteral("Button Bar"), KxUtils::ValString,
-                    mnuWindowViewBB->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-        kx.RegWrite(KxUtils::HKEY_CURRENT_USER, Section, QStringLiteral("SQL Pane"), KxUtils::ValString,
-                    mnuWindowViewSQLPane->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-        kx.RegWrite(KxUtils::HKEY_CURRENT_USER, Section, QStringLiteral("Button Bar Pos"), KxUtils::ValDWord, sideBarDock());
-        kx.RegWrite(KxUtils::HKEY_CURRENT_USER, Section, QStringLiteral("SQL Pane Pos"), KxUtils::ValDWord, sqlPaneDock());
+        using namespace basMisc;
+        WriteSetting(settings::ButtonBar, mnuWindowViewBB->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        WriteSetting(settings::SQLPane, mnuWindowViewSQLPane->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        WriteSettingNumber(settings::ButtonBarPos, quint32(sideBarDock()));
+        WriteSettingNumber(settings::SQLPanePos, quint32(sqlPaneDock()));
         QCoreApplication::processEvents();
         if (basGlobal::gConnection.IsOpen()) basGlobal::gConnection.Close();
     });
