@@ -245,6 +245,11 @@ ado::Recordset& ObjectBrowser::SelectedRow() {
     return rsList;
 }
 
+QString ObjectBrowser::SelectedValue(const QString& column) {
+    if (SelectedIndex() < 0 || !rsList.IsOpen() || SelectedIndex() >= rsList.RecordCount()) return {};
+    return SelectedRow().Fields(column).Text();
+}
+
 void ObjectBrowser::FillDetails(ado::Recordset& row) {
     for (const DetailBox& d : m_kind.details)
         if (!d.column.isEmpty()) setBoxText(d.name, row.Fields(d.column).Text());

@@ -123,6 +123,8 @@ public:
     // The list recordset, standing on the selected entry's row (MoveFirst, then MoveRS).
     ado::Recordset& SelectedRow();
     ado::Recordset& listRecordset() { return rsList; }
+    // A column of the selected entry's row ("" when nothing is selected).
+    QString SelectedValue(const QString& column);
 
 protected:
     // Adds a button under the ones added before (1410 x 330 twips), named and captioned.

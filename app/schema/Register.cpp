@@ -2,6 +2,7 @@
 // the popup items of the database, view, sequence, trigger, function and language browsers.
 #include "Commands.h"
 #include "frmDatabases.h"
+#include "frmViews.h"
 
 namespace {
 using commands::Bind;
@@ -16,6 +17,13 @@ void bind() {
     Bind(QStringLiteral("mnuCTXDatabase_SystemDSN"), OnWindow(&frmDatabases::cmdSystemDSN_Click));
     Bind(QStringLiteral("mnuCTXDatabase_Comment"), OnWindow<frmDatabases>(&frmDatabases::cmdComment_Click));
     Bind(QStringLiteral("mnuCTXDatabase_Refresh"), OnWindow<frmDatabases>(&frmDatabases::cmdRefresh_Click));
+
+    Bind(QStringLiteral("mnuSchemaViews"), OpenOnce<frmViews>(QStringLiteral("frmMain, mnuSchemaViews_Click")));
+    Bind(QStringLiteral("mnuCTXViews_Create"), OnWindow(&frmViews::cmdCreateView_Click));
+    Bind(QStringLiteral("mnuCTXViews_Drop"), OnWindow(&frmViews::cmdDropView_Click));
+    Bind(QStringLiteral("mnuCTXViews_Comment"), OnWindow<frmViews>(&frmViews::cmdComment_Click));
+    Bind(QStringLiteral("mnuCTXViews_Data"), OnWindow(&frmViews::cmdViewData_Click));
+    Bind(QStringLiteral("mnuCTXViews_Refresh"), OnWindow<frmViews>(&frmViews::cmdRefresh_Click));
 }
 } // namespace
 
