@@ -1,0 +1,30 @@
+// The schema windows' commands: the Schema menu items (the side bar runs the same items) and
+// the popup items of the database, view, sequence, trigger, function and language browsers.
+#include "Commands.h"
+#include "frmDatabases.h"
+#include "frmViews.h"
+
+namespace {
+using commands::Bind;
+using commands::OnWindow;
+using commands::OpenOnce;
+
+void bind() {
+    Bind(QStringLiteral("mnuSchemaDatabases"), OpenOnce<frmDatabases>(QStringLiteral("frmMain, mnuSchemaDatabases_Click")));
+    Bind(QStringLiteral("mnuCTXDatabase_Create"), OnWindow(&frmDatabases::cmdCreatedb_Click));
+    Bind(QStringLiteral("mnuCTXDatabase_Drop"), OnWindow(&frmDatabases::cmdDropdb_Click));
+    Bind(QStringLiteral("mnuCTXDatabase_UserDSN"), OnWindow(&frmDatabases::cmdUserDSN_Click));
+    Bind(QStringLiteral("mnuCTXDatabase_SystemDSN"), OnWindow(&frmDatabases::cmdSystemDSN_Click));
+    Bind(QStringLiteral("mnuCTXDatabase_Comment"), OnWindow<frmDatabases>(&frmDatabases::cmdComment_Click));
+    Bind(QStringLiteral("mnuCTXDatabase_Refresh"), OnWindow<frmDatabases>(&frmDatabases::cmdRefresh_Click));
+
+    Bind(QStringLiteral("mnuSchemaViews"), OpenOnce<frmViews>(QStringLiteral("frmMain, mnuSchemaViews_Click")));
+    Bind(QStringLiteral("mnuCTXViews_Create"), OnWindow(&frmViews::cmdCreateView_Click));
+    Bind(QStringLiteral("mnuCTXViews_Drop"), OnWindow(&frmViews::cmdDropView_Click));
+    Bind(QStringLiteral("mnuCTXViews_Comment"), OnWindow<frmViews>(&frmViews::cmdComment_Click));
+    Bind(QStringLiteral("mnuCTXViews_Data"), OnWindow(&frmViews::cmdViewData_Click));
+    Bind(QStringLiteral("mnuCTXViews_Refresh"), OnWindow<frmViews>(&frmViews::cmdRefresh_Click));
+}
+} // namespace
+
+CORVANE_COMMANDS(bind);
