@@ -14,8 +14,6 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << "{\"" << l.join("\", \"").toStdString() << "\"}"; }
 
 namespace admintest {
 
@@ -46,7 +44,8 @@ struct Admin : ::testing::Test {
     }
     void TearDown() override {
         session.reset();
-        for (const QString& r : roles) testenv::psql("postgres", QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(r), true);
+        for (QString r : roles)
+            testenv::psql("postgres", QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(r.replace(QLatin1String("\""), QLatin1String("\"\""))), true);
         basMisc::setStatusSurface(nullptr);
     }
     testenv::TestDatabase& db() { return session->db; }
@@ -55,7 +54,8 @@ struct Admin : ::testing::Test {
     QString makeRole(const QString& base, const QString& options = QStringLiteral("LOGIN")) {
         const QString r = role(base);
         roles << r;
-        testenv::psql("postgres", QStringLiteral("DROP ROLE IF EXISTS \"%1\"; CREATE ROLE \"%1\" %2").arg(r, options));
+        const QString quoted = QString(r).replace(QLatin1String("\""), QLatin1String("\"\""));
+        testenv::psql("postgres", QStringLiteral("DROP ROLE IF EXISTS \"%1\"; CREATE ROLE \"%1\" %2").arg(quoted, options));
         return r;
     }
     // Whether a role logs on to the test database with a password, through the real driver.
