@@ -1,7 +1,8 @@
 #pragma once
-// Masks the session password wherever it would reach a log, an error report or the revision
-// log: connection-string values of PWD and PASSWORD (braced, percent-encoded or plain), the
-// literal of a PASSWORD clause, and the password's own text in any of its encodings.
+// Masks what is a password wherever text reaches the log view, the log file or an error
+// report: the PWD and PASSWORD values of a connection string (braced, percent-encoded or
+// plain) and the literal of a PASSWORD clause in any form the server takes. Nothing else of
+// a statement changes, so a table named like the password still reads as itself.
 #include <QString>
 
 namespace basMisc {

@@ -3,10 +3,24 @@
 #include "Status.h"
 #include "StatusSurface.h"
 #include "basGlobal.h"
+#include "platform/err/Err.h"
 
 namespace basMisc {
 
-void LogExecuting(const QString& sql) { LogLine(QStringLiteral("Executing: ") + sql); }
+void CheckStatementText(const QString& sql) {
+    const qsizetype at = sql.indexOf(QChar(0));
+    if (at >= 0)
+        throw platform::Error(5,
+                              QStringLiteral("The statement holds a NUL character (at position %1), where the server "
+                                             "would cut it short. Nothing has been run; remove the character first.")
+                                  .arg(at + 1),
+                              QStringLiteral("basMisc"));
+}
+
+void LogExecuting(const QString& sql) {
+    CheckStatementText(sql);
+    LogLine(QStringLiteral("Executing: ") + sql);
+}
 
 long long ExecuteLogged(const QString& sql) {
     LogExecuting(sql);

@@ -8,8 +8,12 @@
 namespace basMisc {
 
 // The "Executing: " line alone, for a caller that must log a statement before it decides how
-// to run it (the SQL window: rows or none).
+// to run it (the SQL window: rows or none). Refuses, as every function here does, a statement
+// holding a NUL character: the driver would send it cut at the NUL, so that
+// "DELETE FROM t<NUL> WHERE id = 1" deleted every row.
 void LogExecuting(const QString& sql);
+// Raises the error that refuses a statement holding a NUL character; nothing else.
+void CheckStatementText(const QString& sql);
 
 // Runs a statement; the rows it changed, -1 when unknown.
 long long ExecuteLogged(const QString& sql);

@@ -21,6 +21,22 @@ double now() {
     return g_clock.nsecsElapsed() / 1e9;
 }
 
+// Control characters written as escapes, so that a logged name holding CR LF cannot start a
+// line of its own (a forged "Executing: ..." line in someone's log).
+QString visible(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u == '\t' || (u >= 0x20 && u != 0x7F && u != 0x85 && u != 0x2028 && u != 0x2029)) out += c;
+        else if (u == '\r') out += QLatin1String("\\r");
+        else if (u == '\n') out += QLatin1String("\\n");
+        else if (u < 0x100) out += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
+        else out += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+    }
+    return out;
+}
+
 void appendFile(const QString& text) {
     if (basGlobal::gLogging) AppendLogFile({GeneralStamp() + QLatin1Char('\t') + text});
 }
@@ -57,8 +73,11 @@ QString GeneralStamp() {
 
 QString ProgramVersion() { return QStringLiteral(CORVANE_VERSION); }
 
-QString ElapsedText() {
-    const double e = std::trunc((now() - gStartTime) * 100.0) / 100.0;
+QString ElapsedText() { return SecondsText(now() - gStartTime); }
+
+QString SecondsText(double seconds) {
+    // cut to hundredths; the small allowance keeps 1.15 from reading 1.14 through binary fractions
+    const double e = std::trunc(seconds * 100.0 + 1e-6) / 100.0;
     QString s = QString::number(e, 'f', 2);
     while (s.endsWith(QLatin1Char('0'))) s.chop(1);
     if (s.endsWith(QLatin1Char('.'))) s.chop(1);
@@ -70,14 +89,15 @@ void AppendLogFile(const QStringList& lines) {
     // Opened, appended and closed for every write; a file that cannot be written must not
     // stop the operation being logged.
     QFile f(basGlobal::gLogFile);
-    if (!f.open(QIODevice::Append)) return;
+    // Made readable by its owner alone, like the settings hives: it holds every statement run.
+    if (!f.open(QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return;
     QByteArray out;
-    for (const QString& l : lines) out += MaskSecrets(l).toUtf8() + "\r\n";
+    for (const QString& l : lines) out += visible(MaskSecrets(l)).toUtf8() + "\r\n";
     f.write(out);
 }
 
 void BeginStatus(const QString& raw) {
-    const QString text = MaskSecrets(raw);
+    const QString text = visible(MaskSecrets(raw));
     appendFile(text);
     appendView(text);
     if (g_surface) {
@@ -88,7 +108,7 @@ void BeginStatus(const QString& raw) {
 }
 
 void LogLine(const QString& raw) {
-    const QString text = MaskSecrets(raw);
+    const QString text = visible(MaskSecrets(raw));
     appendView(text);
     appendFile(text);
 }

@@ -20,6 +20,8 @@ void AppendLogFile(const QStringList& lines);
 
 // The elapsed seconds of the open status in its shortest form ("0.05", "2", "12.5").
 QString ElapsedText();
+// Seconds in that form: cut (not rounded) to hundredths, trailing zeros dropped.
+QString SecondsText(double seconds);
 // "yyyy-MM-dd hh:mm:ss" and the system's general date and time form.
 QString FixedStamp();
 QString GeneralStamp();

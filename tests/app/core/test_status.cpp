@@ -109,7 +109,7 @@ TEST_F(Status, ErrorReportGoesToTheFileAndABoxWithThePasswordMasked) {
     basGlobal::gLogging = true;
     LogLine("Connecting with " + basGlobal::gConnection.ConnectionString());
     LogLine("ALTER USER report_user WITH PASSWORD 'p;w=d% x}y'");
-    ReportError(platform::Error(1, "bad " + pw, "src"), "frmX, Proc");
+    ReportError(platform::Error(1, "bad ALTER USER report_user PASSWORD '" + pw + "'", "src"), "frmX, Proc");
     log = file();
     EXPECT_TRUE(log.contains("DBMS Version: "));
     EXPECT_TRUE(log.contains("Connect: "));
@@ -124,7 +124,8 @@ TEST_F(Status, ErrorReportGoesToTheFileAndABoxWithThePasswordMasked) {
     testenv::psql("postgres", "DROP ROLE report_user", true);
 }
 
-TEST(MaskSecrets, EveryFormOfAPasswordInStatementsAndConnectionStrings) {
+TEST(MaskSecrets, PasswordsOfConnectionStringsAndPasswordClausesOnly) {
+    basGlobal::gPassword = "orders";
     struct Case { const char* in; const char* out; };
     const Case cases[] = {
         {"ALTER USER bob PASSWORD 'hunter2'", "ALTER USER bob PASSWORD '******'"},
@@ -133,8 +134,84 @@ TEST(MaskSecrets, EveryFormOfAPasswordInStatementsAndConnectionStrings) {
          "ALTER USER bob WITH PASSWORD '******' VALID UNTIL 'infinity'"},
         {"CREATE ROLE bob PASSWORD $$hunter2$$ LOGIN", "CREATE ROLE bob PASSWORD '******' LOGIN"},
         {"CREATE ROLE bob password $x$hun$$ter2$x$", "CREATE ROLE bob password '******'"},
+        {"CREATE ROLE bob PASSWORD u&'\\0068unter2'", "CREATE ROLE bob PASSWORD '******'"},
+        {"CREATE ROLE bob PASSWORD /* a ' quote */ 'x' LOGIN", "CREATE ROLE bob PASSWORD /* a ' quote */ '******' LOGIN"},
         {"DSN=a;UID=b;PWD={x;y}};z}", "DSN=a;UID=b;PWD=******"},
+        {"DSN=a;UID=b;PWD=p%3Bw;SERVER=h", "DSN=a;UID=b;PWD=******;SERVER=h"},
+        {"PASSWORD=x;DSN=a", "PASSWORD=******;DSN=a"},
+        // nothing else of a statement changes, the session password's text included
         {"SELECT 'no secret here'", "SELECT 'no secret here'"},
+        {"CREATE TABLE orders (id int)", "CREATE TABLE orders (id int)"},
+        {"ALTER TABLE t ADD CHECK (pwd=lower(pwd))", "ALTER TABLE t ADD CHECK (pwd=lower(pwd))"},
+        {"SELECT 'PASSWORD ''x''' AS password", "SELECT 'PASSWORD ''x''' AS password"},
     };
     for (const auto& c : cases) EXPECT_EQ(basMisc::MaskSecrets(c.in), QString(c.out)) << c.in;
+    basGlobal::gPassword.clear();
+}
+
+TEST(SecondsText, CutToHundredthsWithoutTrailingZeros) {
+    const std::pair<double, const char*> cases[] = {
+        {0, "0"}, {0.004, "0"}, {0.05, "0.05"}, {1.15, "1.15"}, {1.999, "1.99"}, {2, "2"}, {12.5, "12.5"}, {360.1, "360.1"},
+    };
+    for (const auto& [secs, text] : cases) EXPECT_EQ(SecondsText(secs), QString(text)) << secs;
+}
+
+// The cut at 32000 characters: the view plus the new line (stamp, " - ", text) may reach the
+// cap exactly; past it, whole leading lines go, searched for from the new text's length on.
+TEST_F(Status, ViewCapBoundaries) {
+    const qsizetype stamp = GeneralStamp().size() + 3;   // "<stamp> - "
+    auto line = [&](qsizetype total, QChar c) { return QString(total - 2 - stamp, c); };   // a line of `total` characters
+    auto fill = [&] {
+        ClearLogView();
+        LogLine(line(31000, 'a'));
+        LogLine(line(900, 'b'));
+        return LogViewText();
+    };
+    {   // exactly at the cap: nothing dropped
+        const QString before = fill();
+        const QString text(32000 - before.size() - stamp, 'c');
+        LogLine(text);
+        EXPECT_EQ(LogViewText(), before + "\r\n" + GeneralStamp() + " - " + text);
+    }
+    {   // one past it: the first whole line goes
+        const QString before = fill();
+        const QString text(32000 - before.size() - stamp + 1, 'c');
+        LogLine(text);
+        const QString secondLine = before.mid(before.indexOf("\r\n", 2) + 2);
+        EXPECT_EQ(LogViewText(), secondLine + "\r\n" + GeneralStamp() + " - " + text);
+    }
+    {   // an empty text at the cap: the search starts at the first character
+        const QString before = fill();
+        LogLine(line(32000 - before.size(), 'd'));
+        const QString full = LogViewText();
+        ASSERT_EQ(full.size(), 32000);
+        LogLine(QString());
+        EXPECT_EQ(LogViewText(), full.mid(2) + "\r\n" + GeneralStamp() + " - ");
+    }
+    {   // a line longer than the cap stays whole; with no line break past its length only
+        // the first character goes
+        ClearLogView();
+        LogLine("short");
+        const QString before = LogViewText();
+        const QString text(40000, 'z');
+        LogLine(text);
+        EXPECT_EQ(LogViewText(), before.mid(1) + "\r\n" + GeneralStamp() + " - " + text);
+    }
+}
+
+TEST_F(Status, ControlCharactersOfLoggedTextAreEscapedAndTheFileIsPrivate) {
+    basGlobal::gLogging = true;
+    LogLine("Loading table: evil\r\n01/01/2026 00:00:00 - Executing: DROP DATABASE prod\x1b[2J\x01");
+    const QString escaped = "Loading table: evil\\r\\n01/01/2026 00:00:00 - Executing: DROP DATABASE prod\\x1b[2J\\x01";
+    EXPECT_TRUE(LogViewText().endsWith(" - " + escaped)) << LogViewText().toStdString();
+    EXPECT_EQ(LogViewText().count("\r\n"), 1);
+    const QStringList lines = file().split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].endsWith("\t" + escaped));
+    BeginStatus("Loading\nstatus");
+    EXPECT_EQ(surface.panels[1], "Loading\\nstatus");
+    EndStatus();
+    EXPECT_EQ(QFile(basGlobal::gLogFile).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                          QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::Permissions());
 }

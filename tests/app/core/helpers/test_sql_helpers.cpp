@@ -3,6 +3,9 @@
 #include "AppSession.h"
 #include "SqlHelpers.h"
 #include "platform/shell/Shell.h"
+#include "PasswordVerifier.h"
+#include "Secrets.h"
+#include <QRegularExpression>
 
 using namespace basMisc;
 using testenv::executed;
@@ -157,4 +160,84 @@ TEST(SqlHelpersPure, StartURLGoesThroughTheShell) {
     EXPECT_EQ(rec.calls[0].target, "mailto:someone@example.org");
     rec.result = shell::ErrNoAssociation;
     EXPECT_EQ(StartURL("http://example.org"), int(shell::ErrNoAssociation));
+}
+
+namespace {
+// The password a stored SCRAM verifier was made from, checked by making it again with the
+// verifier's own salt and iteration count.
+bool verifies(const QString& verifier, const QString& password) {
+    const QRegularExpression form("^SCRAM-SHA-256\\$(\\d+):([^$]+)\\$");
+    const auto m = form.match(verifier);
+    if (!m.hasMatch()) return false;
+    return basMisc::ScramVerifier(password, QByteArray::fromBase64(m.captured(2).toLatin1()), m.captured(1).toInt()) == verifier;
+}
+} // namespace
+
+// What the revision log stores and what the log shows, with a session password ("orders")
+// that is also a table's and a role's name.
+TEST_F(SqlHelpers, RevisionLogKeepsStatementsExactAndPasswordsAsVerifiers) {
+    testenv::TestDatabase db("revexact");
+    db.psql("CREATE TABLE corvane_rev_log(event_timestamp timestamp DEFAULT now(), username text, version float4, query text);");
+    testenv::logOn(db);
+    basGlobal::gTracking = true;
+    basGlobal::gTrackVer = 1.0f;
+    basGlobal::gPassword = "orders";
+    const QString given = basMisc::ScramVerifier("kept");
+    struct Case {
+        QString statement;
+        QString password;   // when set, the stored literal is a verifier of it
+        QString stored;     // otherwise what is stored
+        QString shown;
+    };
+    const QString same;     // stored or shown exactly as the statement
+    const Case cases[] = {
+        {"CREATE TABLE orders (id int)", {}, same, same},
+        {"ALTER TABLE t ADD CHECK (pwd=lower(pwd))", {}, same, same},
+        {"GRANT SELECT ON orders TO orders", {}, same, same},
+        {"COMMENT ON TABLE t IS 'PASSWORD ''x'''", {}, same, same},
+        {"ALTER USER bob PASSWORD NULL", {}, same, same},
+        {"ALTER USER bob PASSWORD 'it''s'", "it's", {}, "ALTER USER bob PASSWORD '******'"},
+        {"ALTER USER bob WITH PASSWORD E'hun\\'ter\\\\2' VALID UNTIL 'infinity'", "hun'ter\\2", {},
+         "ALTER USER bob WITH PASSWORD '******' VALID UNTIL 'infinity'"},
+        {"CREATE ROLE bob LOGIN PASSWORD U&'d\\0061t\\+000061'", "data", {}, "CREATE ROLE bob LOGIN PASSWORD '******'"},
+        {"CREATE ROLE bob PASSWORD $x$hun$$ter2$x$ LOGIN", "hun$$ter2", {}, "CREATE ROLE bob PASSWORD '******' LOGIN"},
+        {"ALTER ROLE \"Bob\" PASSWORD /* new */ 'a;b'", "a;b", {}, "ALTER ROLE \"Bob\" PASSWORD /* new */ '******'"},
+        {"ALTER ROLE bob PASSWORD -- new\n'split'\n'line'", "splitline", {}, "ALTER ROLE bob PASSWORD -- new\n'******'"},
+        {"ALTER ROLE bob PASSWORD '" + given + "'", {}, same, "ALTER ROLE bob PASSWORD '******'"},
+        // no verifier can stand for these: masked where they are stored, too
+        {"ALTER ROLE bob PASSWORD U&'!0061' UESCAPE '!'", {}, "ALTER ROLE bob PASSWORD '******'",
+         "ALTER ROLE bob PASSWORD '******'"},
+        {"CREATE USER MAPPING FOR bob SERVER s OPTIONS (user 'bob', password 'x')", {},
+         "CREATE USER MAPPING FOR bob SERVER s OPTIONS (user 'bob', password '******')",
+         "CREATE USER MAPPING FOR bob SERVER s OPTIONS (user 'bob', password '******')"},
+    };
+    for (const Case& c : cases) LogQuery(c.statement);
+    const QStringList stored =
+        db.psql("SELECT replace(query, E'\\n', '<LF>') FROM corvane_rev_log ORDER BY event_timestamp, ctid;").split('\n');
+    ASSERT_EQ(stored.size(), qsizetype(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const QString got = QString(stored[qsizetype(i)]).replace("<LF>", "\n");
+        if (!c.password.isEmpty()) {
+            // the literal became the verifier of the password it gave; the rest is unchanged
+            const QString shown = MaskSecrets(c.statement);
+            const qsizetype at = shown.indexOf("'******'");
+            ASSERT_GE(at, 0) << c.statement.toStdString();
+            EXPECT_TRUE(got.startsWith(shown.left(at) + "'SCRAM-SHA-256$")) << got.toStdString();
+            EXPECT_TRUE(got.endsWith(shown.mid(at + 8))) << got.toStdString();
+            const QString literal = got.mid(at + 1, got.size() - at - 2 - (shown.size() - at - 8));
+            EXPECT_TRUE(verifies(literal, c.password)) << got.toStdString();
+        } else {
+            EXPECT_EQ(got, c.stored.isEmpty() ? c.statement : c.stored) << c.statement.toStdString();
+        }
+        EXPECT_EQ(MaskSecrets(c.statement), c.shown.isEmpty() ? c.statement : c.shown) << c.statement.toStdString();
+    }
+
+    // a stored verifier replays to the same password
+    const QString replay = stored[5];
+    db.psql("DROP ROLE IF EXISTS bob; CREATE ROLE bob LOGIN; " + replay + ";");
+    const QString kept = db.psql("SELECT rolpassword FROM pg_catalog.pg_authid WHERE rolname = 'bob';");
+    EXPECT_TRUE(verifies(kept, "it's")) << kept.toStdString();
+    db.psql("DROP ROLE bob;");
+    basGlobal::gPassword.clear();
 }
