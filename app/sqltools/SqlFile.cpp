@@ -2,8 +2,6 @@
 #include "platform/err/Err.h"
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace sqltools {
 
@@ -15,19 +13,34 @@ platform::Error fileError(const QFileDevice& f) {
 }
 } // namespace
 
-QString ReadSqlFile(const QString& path) {
+bool IsUtf8(const QByteArray& bytes) {
+    // valid UTF-8 and only that comes back byte for byte
+    return QString::fromUtf8(bytes).toUtf8() == bytes;
+}
+
+QByteArray ReadSqlBytes(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) throw fileError(f);
-    const QByteArray bytes = f.readAll();
-    const QString text = QStringDecoder(QStringDecoder::System).decode(bytes);
+    return f.readAll();
+}
+
+QString ReadSqlFile(const QString& path, SqlFileForm* form) {
+    const QByteArray bytes = ReadSqlBytes(path);
+    const bool latin1 = form && form->latin1;
+    if (!latin1 && !IsUtf8(bytes))
+        throw platform::Error(75, QStringLiteral("The file ") + path +
+                                      QStringLiteral(" is not UTF-8 text; it has not been loaded."),
+                              QStringLiteral("frmSQL"));
+    const QString text = latin1 ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+    if (form) form->lfOnly = text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
     QString out;
     out.reserve(text.size() + 64);
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != QLatin1Char('\r')) continue;
+        if (text[i] != QLatin1Char('\r') && text[i] != QLatin1Char('\n')) continue;
         out += QStringView(text).mid(start, i - start);
         out += QLatin1String("\r\n");
-        if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
+        if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
         start = i + 1;
     }
     if (start < text.size()) {
@@ -37,15 +50,27 @@ QString ReadSqlFile(const QString& path) {
     return out;
 }
 
-void WriteSqlFile(const QString& path, const QString& text) {
+void WriteSqlFile(const QString& path, const QString& text, const SqlFileForm& form) {
+    // The last line ends with a line break; one that already does gets no second one, so
+    // loading and saving again leaves the file as it was.
+    QString body = text.endsWith(QLatin1String("\r\n")) ? text : text + QLatin1String("\r\n");
+    if (form.lfOnly) body.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QByteArray bytes;
+    if (form.latin1) {
+        for (qsizetype i = 0; i < body.size(); ++i)
+            if (body[i].unicode() > 0xFF)
+                throw platform::Error(75, QStringLiteral("The text holds the character \"") + body[i] +
+                                              QStringLiteral("\", which the file's Latin-1 encoding cannot hold; ") +
+                                              path + QStringLiteral(" has not been changed."),
+                                      QStringLiteral("frmSQL"));
+        bytes = body.toLatin1();
+    } else {
+        bytes = body.toUtf8();
+    }
     // Written beside and renamed over the old file, so a failed save never loses the script
     // that was there.
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) throw fileError(f);
-    // The last line ends with a line break; one that already does gets no second one, so
-    // loading and saving again leaves the file as it was.
-    const QString body = text.endsWith(QLatin1String("\r\n")) ? text : text + QLatin1String("\r\n");
-    const QByteArray bytes = QStringEncoder(QStringEncoder::System).encode(body);
     if (f.write(bytes) != bytes.size() || !f.commit()) throw fileError(f);
 }
 

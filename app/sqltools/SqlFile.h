@@ -1,13 +1,29 @@
 #pragma once
-// SQL script files: 8-bit text in the system's encoding. A line ends at CR LF or at a lone
-// CR; a lone LF stays inside its line.
+// SQL script files: UTF-8 text, or Latin-1 when the user opens a file that is not UTF-8 as
+// such. A line ends at CR LF, at a lone CR or at a lone LF; a file whose lines all end in LF
+// is written back with LF, so loading and saving leaves its bytes as they were.
+#include <QByteArray>
 #include <QString>
 
 namespace sqltools {
 
-// Every line of the file, each followed by CR LF. Raises platform::Error when it cannot be read.
-QString ReadSqlFile(const QString& path);
-// Creates or truncates the file and writes the text followed by CR LF.
-void WriteSqlFile(const QString& path, const QString& text);
+struct SqlFileForm {
+    bool latin1 = false;   // read and written as Latin-1 (ISO 8859-1)
+    bool lfOnly = false;   // every line ended by LF alone
+};
+
+// Whether the bytes are valid UTF-8 text.
+bool IsUtf8(const QByteArray& bytes);
+// The file's raw bytes. Raises platform::Error when it cannot be read.
+QByteArray ReadSqlBytes(const QString& path);
+
+// Every line of the file, each followed by CR LF, in the form's encoding; the form learns the
+// file's line ends. Raises platform::Error when it cannot be read, and when it is not UTF-8
+// and the form does not ask for Latin-1 (no character is ever replaced unseen).
+QString ReadSqlFile(const QString& path, SqlFileForm* form = nullptr);
+// Creates or replaces the file with the text (CR LF line ends) followed by a line end, in the
+// form's encoding and line ends. Raises platform::Error, leaving the old file as it was, when
+// it cannot be written or a character has no Latin-1 form.
+void WriteSqlFile(const QString& path, const QString& text, const SqlFileForm& form = {});
 
 } // namespace sqltools

@@ -1,21 +1,10 @@
 #include "StatementText.h"
+#include "SqlLexer.h"
+#include "basGlobal.h"
 
 namespace sqltools {
 
 namespace {
-
-bool isBlankLike(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
-
-// At `i` a dollar quote opens ($$ or $tag$); its tag, or empty when none opens here.
-QString dollarTag(const QString& s, qsizetype i) {
-    if (s[i] != QLatin1Char('$')) return {};
-    if (i > 0 && (s[i - 1].isLetterOrNumber() || s[i - 1] == QLatin1Char('_'))) return {};
-    qsizetype j = i + 1;
-    while (j < s.size() && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_'))) ++j;
-    if (j >= s.size() || s[j] != QLatin1Char('$')) return {};
-    if (j > i + 1 && s[i + 1].isDigit()) return {};   // $1 is a parameter
-    return s.mid(i, j - i + 1);
-}
 
 // Skips blanks, line breaks, tabs and block comments from `i`.
 qsizetype skipFiller(const QString& s, qsizetype i) {
@@ -40,50 +29,33 @@ QString NormaliseStatement(const QString& text) {
     auto putBlank = [&] {
         if (!out.endsWith(QLatin1Char(' '))) out += QLatin1Char(' ');
     };
+    const bool standard = basGlobal::gServerProfile.standardConformingStrings;
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            // A literal or quoted name, copied as it stands; a doubled quote stays inside.
-            // Backslash escapes of E'' literals keep an escaped apostrophe inside as well.
-            const bool escapes = c == QLatin1Char('\'') && i > 0 && (text[i - 1] == QLatin1Char('E') || text[i - 1] == QLatin1Char('e'));
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (escapes && text[j] == QLatin1Char('\\')) { j += 2; continue; }
-                if (text[j] == c) {
-                    if (j + 1 < n && text[j + 1] == c) { j += 2; continue; }
-                    break;
-                }
-                ++j;
-            }
-            j = std::min(j + 1, n);
-            out += QStringView(text).mid(i, j - i);
-            i = j;
-        } else if (const QString tag = dollarTag(text, i); !tag.isEmpty()) {
-            const qsizetype e = text.indexOf(tag, i + tag.size());
-            const qsizetype j = e < 0 ? n : e + tag.size();
-            out += QStringView(text).mid(i, j - i);
-            i = j;
-        } else if (c == QLatin1Char('-') && i + 1 < n && text[i + 1] == QLatin1Char('-')) {
+        const basMisc::SqlToken t = basMisc::NextSqlToken(text, i, standard);
+        if (t.kind == basMisc::SqlToken::LineComment) {
             // A line comment ends at its line break; joined to the next line it would hide it.
-            const qsizetype e = text.indexOf(QLatin1Char('\n'), i);
-            i = e < 0 ? n : e + 1;
+            i = t.end < n ? t.end + 1 : n;
             putBlank();
-        } else if (c == QLatin1Char('/') && i + 1 < n && text[i + 1] == QLatin1Char('*')) {
-            const qsizetype e = text.indexOf(QLatin1String("*/"), i + 2);
-            const qsizetype j = e < 0 ? n : e + 2;
-            out += QStringView(text).mid(i, j - i);
-            i = j;
-        } else if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) {
-            putBlank();
-            i += 2;
-        } else if (c == QLatin1Char(' ')) {
-            putBlank();
-            ++i;
-        } else {
-            out += c;
-            ++i;
+            continue;
+        }
+        if (t.kind != basMisc::SqlToken::Blank) {
+            // literals, quoted names, comments and words as they stand
+            out += QStringView(text).mid(t.start, t.size());
+            i = t.end;
+            continue;
+        }
+        for (; i < t.end; ++i) {
+            const QChar c = text[i];
+            if (c == QLatin1Char('\r') && i + 1 < t.end && text[i + 1] == QLatin1Char('\n')) {
+                putBlank();
+                ++i;
+            } else if (c == QLatin1Char(' ')) {
+                putBlank();
+            } else {
+                out += c;
+            }
         }
     }
     return out;

@@ -14,6 +14,7 @@
 #include "platform/ui/Dialogs.h"
 #include "utilities/KxUtils.h"
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -125,25 +126,22 @@ void frmSQL::cmdExecute_Click() {
                 return;
             }
             basMisc::LogExecuting(statement);
-            if (!sqltools::IsSelect(statement)) {
-                basMisc::BeginStatus(QStringLiteral("Executing SQL Query..."));
-                basGlobal::gConnection.Execute(statement);
-                basGlobal::gServerProfile.refreshStrings(basGlobal::gConnection);
-                basMisc::LogQuery(statement);
-                basMisc::EndStatus();
-                ui::MsgBox(QStringLiteral("Query Executed OK!"), ui::vbInformation, ui::ProgramTitle);
-                return;
-            }
+            // The status shows this statement from its start, repainted before the server
+            // keeps the program busy, and its time is the statement's own.
             basMisc::BeginStatus(QStringLiteral("Executing SQL Query..."));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             const QString key = kxsExporters->Text();
+            // Whatever returns rows goes to the output (WITH, EXPLAIN, SHOW, VALUES, TABLE as
+            // much as SELECT); what returns none is reported as run.
             rs.Open(statement, basGlobal::gConnection, ado::adOpenForwardOnly, ado::adLockReadOnly);
-            basGlobal::gServerProfile.refreshStrings(basGlobal::gConnection);  // set_config() is a SELECT
+            basGlobal::gServerProfile.refreshStrings(basGlobal::gConnection);  // SET or set_config() may change it
+            if (!sqltools::IsSelect(statement)) basMisc::LogQuery(statement);
             if (!rs.IsOpen()) {
-                // SELECT ... INTO gives no rows to show.
                 basMisc::EndStatus();
                 ui::MsgBox(QStringLiteral("Query Executed OK!"), ui::vbInformation, ui::ProgramTitle);
                 return;
             }
+            basMisc::EndStatus();
             // An output that no longer exists (an empty key) shows the rows on the screen.
             if (key == QLatin1String("SC") || key.isEmpty()) {
                 auto* viewer = new frmSQLOutput();
@@ -167,9 +165,16 @@ void frmSQL::cmdExecute_Click() {
                 // Whatever came back (closed, open or none) is released here.
                 rsData.reset();
             }
-            basMisc::EndStatus();
         },
-        [] { basMisc::EndStatus(); });
+        [] {
+            basMisc::EndStatus();
+            // a statement that failed after changing the string setting (SET ...; SELECT 1/0)
+            // has changed it all the same
+            try {
+                if (basGlobal::gConnection.IsOpen()) basGlobal::gServerProfile.refreshStrings(basGlobal::gConnection);
+            } catch (const platform::Error&) {
+            }
+        });
 }
 
 void frmSQL::Get_Filename() {
@@ -197,9 +202,22 @@ void frmSQL::cmdLoad_Click() {
         if (CommonDialog1_FileName.isEmpty()) return;
         if (!QFileInfo::exists(CommonDialog1_FileName))
             throw platform::Error(53, QStringLiteral("File not found: ") + CommonDialog1_FileName, QStringLiteral("frmSQL"));
+        // A file that is not UTF-8 is never decoded as if it were (its bytes would be lost
+        // at the next save): it opens as Latin-1 only when the user says so, and is saved so.
+        sqltools::SqlFileForm form;
+        if (!sqltools::IsUtf8(sqltools::ReadSqlBytes(CommonDialog1_FileName))) {
+            if (ui::MsgBox(QStringLiteral("The file ") + CommonDialog1_FileName +
+                               QStringLiteral(" is not UTF-8 text.\r\n\r\nOpen it as Latin-1 (ISO 8859-1) text? "
+                                              "It will be saved in Latin-1 as well."),
+                           ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2, QStringLiteral("Load SQL Query")) != ui::vbYes)
+                return;
+            form.latin1 = true;
+        }
+        const QString text = sqltools::ReadSqlFile(CommonDialog1_FileName, &form);
         txtSQL->clear();
         basMisc::LogLine(QStringLiteral("Loading ") + CommonDialog1_FileName);
-        setSQLText(sqltools::ReadSqlFile(CommonDialog1_FileName));
+        setSQLText(text);
+        fileForm = form;
         Get_Filename();
         setTitleWithFile();
         bEdited = false;
@@ -211,7 +229,9 @@ bool frmSQL::cmdSave_Click() {
     platform::trap(where("cmdSave_Click"), [&] {
         QString start = CommonDialog1_FileName;
         while (true) {
-            const QString name = ui::SaveFileName(QStringLiteral("Save SQL Query"), QStringLiteral("SQL Scripts (*.sql)|*.sql"), start);
+            // The overwrite question is ours, below; the dialog must not ask it first.
+            const QString name = ui::SaveFileNameAskingMyself(QStringLiteral("Save SQL Query"),
+                                                              QStringLiteral("SQL Scripts (*.sql)|*.sql"), start);
             // Cancel ends the command silently; the dialog's name stays as it was.
             if (name.isEmpty()) return;
             CommonDialog1_FileName = name;
@@ -222,7 +242,7 @@ bool frmSQL::cmdSave_Click() {
                 continue;
             }
             basMisc::LogLine(QStringLiteral("Writing ") + name);
-            sqltools::WriteSqlFile(name, SQLText());
+            sqltools::WriteSqlFile(name, SQLText(), fileForm);
             Get_Filename();
             setTitleWithFile();
             bEdited = false;

@@ -2,6 +2,7 @@
 // The SQL window: the user types, loads and saves SQL and runs it; a SELECT goes to a new
 // result viewer or to an exporter plug-in, anything else is executed and recorded in the
 // revision log. Every request opens a new window, numbered "SQL - n".
+#include "SqlFile.h"
 #include <QString>
 #include <QWidget>
 
@@ -20,6 +21,8 @@ public:
     QString szFileTitle;
     // The file dialog's file name: kept between Load and Save.
     QString CommonDialog1_FileName;
+    // The encoding and line ends of the file last loaded, kept when it is saved.
+    sqltools::SqlFileForm fileForm;
 
     QPlainTextEdit* txtSQL = nullptr;
     Kx_AdoSelector* kxsExporters = nullptr;

@@ -69,7 +69,9 @@ public:
     }
 
     QString file(const FileRequest& r) override {
-        return r.save ? QFileDialog::getSaveFileName(parent, r.title, r.initialName, qtFilter(r.filter))
+        return r.save ? QFileDialog::getSaveFileName(parent, r.title, r.initialName, qtFilter(r.filter), nullptr,
+                                                     r.confirmOverwrite ? QFileDialog::Options()
+                                                                        : QFileDialog::DontConfirmOverwrite)
                       : QFileDialog::getOpenFileName(parent, r.title, r.initialName, qtFilter(r.filter));
     }
 
@@ -118,6 +120,10 @@ QString OpenFileName(const QString& title, const QString& filter, const QString&
 
 QString SaveFileName(const QString& title, const QString& filter, const QString& initialName) {
     return responder()->file({true, title, filter, initialName});
+}
+
+QString SaveFileNameAskingMyself(const QString& title, const QString& filter, const QString& initialName) {
+    return responder()->file({true, title, filter, initialName, false});
 }
 
 std::optional<QColor> ChooseColor(const QColor& initial) { return responder()->color(initial); }

@@ -38,6 +38,8 @@ struct InputRequest {
 struct FileRequest {
     bool save = false;
     QString title, filter, initialName;
+    // false when the caller asks about replacing an existing file itself
+    bool confirmOverwrite = true;
 };
 
 class Responder {
@@ -66,6 +68,8 @@ std::optional<QString> InputBoxOrCancel(const QString& prompt, const QString& ti
                                         const QString& defaultText = {});
 QString OpenFileName(const QString& title, const QString& filter, const QString& initialName = {});
 QString SaveFileName(const QString& title, const QString& filter, const QString& initialName = {});
+// A save dialog that leaves the question of an existing file to the caller.
+QString SaveFileNameAskingMyself(const QString& title, const QString& filter, const QString& initialName = {});
 std::optional<QColor> ChooseColor(const QColor& initial = {});
 QString ChoosePrinter(const QStringList& printers, const QString& current);
 

@@ -13,6 +13,7 @@
 #include "utilities/KxUtils.h"
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -205,5 +206,141 @@ TEST(SQLWindow, LiteralsFollowAStringSettingChangedInTheWindow) {
         basGlobal::gConnection.Execute("INSERT INTO t VALUES ('" + basMisc::EscapeString("a\\b'c") + "')");
     }
     EXPECT_EQ(s.db.psql("SELECT string_agg(v, '|') FROM t"), "a\\b'c|a\\b'c");
+    forms::UnloadAll();
+}
+
+namespace {
+// The window with the program's own error reports and a status surface.
+struct SQLWindowReports : testenv::SessionTest {};
+} // namespace
+
+// Rows are shown whenever the statement returns rows, whatever its first word.
+TEST_F(SQLWindowReports, EveryStatementThatReturnsRowsGoesToTheViewer) {
+    testenv::Session s("sqlwin_rows");
+    s.db.psql("CREATE TABLE t (a int); INSERT INTO t VALUES (1), (2);");
+    testenv::ScriptedResponder& ask = responder;
+    frmSQL* w = sqltools::NewSQLWindow();
+    const std::pair<const char*, int> cases[] = {
+        {"WITH x AS (SELECT a FROM t) SELECT * FROM x", 2},
+        {"EXPLAIN SELECT * FROM t", -1},
+        {"SHOW standard_conforming_strings", 1},
+        {"VALUES (1), (2), (3)", 3},
+        {"TABLE t", 2},
+        {"(SELECT 1)", 1},
+    };
+    for (const auto& [sql, rows] : cases) {
+        w->bEdited = false;
+        forms::UnloadAll();
+        w = sqltools::NewSQLWindow();
+        w->setSQLText(QString::fromLatin1(sql));
+        w->cmdExecute_Click();
+        EXPECT_TRUE(ask.messages.empty()) << sql << ": " << ask.prompts().join('\n').toStdString();
+        ask.messages.clear();
+        frmSQLOutput* v = lastViewer();
+        ASSERT_NE(v, nullptr) << sql;
+        if (rows >= 0) EXPECT_EQ(v->model->rowCount(), rows) << sql;
+        else EXPECT_GT(v->model->rowCount(), 0) << sql;
+    }
+    // no rows: reported as run, no viewer
+    w->bEdited = false;
+    forms::UnloadAll();
+    w = sqltools::NewSQLWindow();
+    w->setSQLText(QStringLiteral("UPDATE t SET a = a + 1"));
+    w->cmdExecute_Click();
+    EXPECT_EQ(ask.prompts(), QStringList({"Query Executed OK!"}));
+    EXPECT_EQ(lastViewer(), nullptr);
+    EXPECT_EQ(s.db.psql("SELECT sum(a) FROM t"), "5");
+    // the status timed the statement itself
+    ask.messages.clear();
+    w->setSQLText(QStringLiteral("SELECT pg_sleep(1.2)"));
+    w->cmdExecute_Click();
+    const QString log = basMisc::LogViewText();
+    const qsizetype at = log.lastIndexOf(QStringLiteral("Executing SQL Query..."));
+    ASSERT_GE(at, 0);
+    const QRegularExpression done(QStringLiteral(" - Done - ([0-9.]+) Secs\\."));
+    const auto m = done.match(log, at);
+    ASSERT_TRUE(m.hasMatch()) << log.mid(at).toStdString();
+    EXPECT_GE(m.captured(1).toDouble(), 1.2);
+    ask.answers = {ui::vbNo, ui::vbNo};
+    forms::UnloadAll();
+}
+
+// A script holding a NUL byte would reach the server cut at the NUL: "DELETE FROM t" alone.
+TEST_F(SQLWindowReports, AStatementHoldingANulIsRefused) {
+    testenv::Session s("sqlwin_nul");
+    s.db.psql("CREATE TABLE t (id int); INSERT INTO t VALUES (1), (2);");
+    testenv::ScriptedResponder& ask = responder;
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("nul.sql"));
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("DELETE FROM t\0 WHERE id = 1", 27));
+    f.close();
+    frmSQL* w = sqltools::NewSQLWindow();
+    ask.files = {script};
+    w->cmdLoad_Click();
+    ASSERT_TRUE(w->SQLText().contains(QChar(0)));
+    w->cmdExecute_Click();
+    ASSERT_EQ(ask.messages.size(), 1u);
+    EXPECT_TRUE(ask.messages[0].prompt.contains(QStringLiteral("NUL character"))) << ask.messages[0].prompt.toStdString();
+    EXPECT_EQ(s.db.psql("SELECT count(*) FROM t"), "2");
+    EXPECT_FALSE(basMisc::LogViewText().contains(QStringLiteral("Executing: DELETE")));
+    ask.answers = {ui::vbNo};
+    forms::UnloadAll();
+}
+
+// A file that is not UTF-8 opens as Latin-1 only when asked to, and is saved back byte for
+// byte; a file of LF lines keeps its line ends.
+TEST_F(SQLWindowReports, ScriptsKeepTheirEncodingAndLineEnds) {
+    testenv::Session s("sqlwin_files");
+    testenv::ScriptedResponder& ask = responder;
+    QTemporaryDir dir;
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    auto read = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray latin = "SELECT 'caf\xe9'\r\n";
+    const QString latinFile = write("latin.sql", latin);
+    frmSQL* w = sqltools::NewSQLWindow();
+    // declined: nothing loaded
+    ask.files = {latinFile};
+    ask.answers = {ui::vbNo};
+    w->cmdLoad_Click();
+    ASSERT_EQ(ask.messages.size(), 1u);
+    EXPECT_TRUE(ask.messages[0].prompt.contains(QStringLiteral("is not UTF-8 text")));
+    EXPECT_EQ(ask.messages[0].defaultButton(), 2);
+    EXPECT_TRUE(w->SQLText().isEmpty());
+    // accepted: read as Latin-1, and saving writes the same bytes
+    ask.files = {latinFile, latinFile};
+    ask.answers = {ui::vbYes, ui::vbYes};
+    w->cmdLoad_Click();
+    EXPECT_EQ(w->SQLText(), QString::fromUtf8("SELECT 'café'\r\n"));
+    EXPECT_TRUE(w->cmdSave_Click());
+    EXPECT_EQ(read(latinFile), latin);
+    // the platform dialog asked nothing itself; the window's own question came once
+    EXPECT_FALSE(ask.fileRequests.back().confirmOverwrite);
+    EXPECT_EQ(ask.prompts().count(QStringLiteral("File exists - overwrite?")), 1);
+    // a character Latin-1 cannot hold: the save fails and the file stays
+    w->setSQLText(QString::fromUtf8("SELECT '€'"));
+    ask.files = {latinFile};
+    ask.answers = {ui::vbYes};
+    EXPECT_FALSE(w->cmdSave_Click());
+    EXPECT_EQ(read(latinFile), latin);
+
+    const QByteArray lf = "SELECT 1;\nSELECT 2;\n";
+    const QString lfFile = write("lf.sql", lf);
+    ask.files = {lfFile, lfFile};
+    ask.answers = {ui::vbNo, ui::vbYes};   // not saving the edited text; then the overwrite
+    w->cmdLoad_Click();
+    EXPECT_EQ(w->SQLText(), QStringLiteral("SELECT 1;\r\nSELECT 2;\r\n"));
+    EXPECT_TRUE(w->cmdSave_Click());
+    EXPECT_EQ(read(lfFile), lf);
+    ask.answers = {ui::vbNo};
     forms::UnloadAll();
 }

@@ -38,14 +38,14 @@ TEST(StatementText, NormalisesOutsideLiteralsOnly) {
     EXPECT_FALSE(HasStatement(NormaliseStatement(QStringLiteral("/* x */ ;"))));
 }
 
-TEST(SqlFile, LinesEndAtCrLfOrLoneCr) {
+TEST(SqlFile, LinesEndAtCrLfLoneCrOrLoneLf) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.sql"));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("one\r\ntwo\rthree\nstill three");
     f.close();
-    EXPECT_EQ(ReadSqlFile(path), QStringLiteral("one\r\ntwo\r\nthree\nstill three\r\n"));
+    EXPECT_EQ(ReadSqlFile(path), QStringLiteral("one\r\ntwo\r\nthree\r\nstill three\r\n"));
     WriteSqlFile(path, QStringLiteral("x\r\ny"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("x\r\ny\r\n"));
