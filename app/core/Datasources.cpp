@@ -5,10 +5,17 @@
 
 namespace basMisc {
 
+bool IsPostgreSQLDriver(const QString& driver) {
+    // the distributions register the driver as "PostgreSQL Unicode" and "PostgreSQL ANSI";
+    // a datasource may also name the driver's library itself
+    const QString file = driver.mid(driver.lastIndexOf(QLatin1Char('/')) + 1);
+    return driver.startsWith(PostgreSQLDriver, Qt::CaseInsensitive) || file.startsWith(QLatin1String("psqlodbc"), Qt::CaseInsensitive);
+}
+
 QStringList PostgreSQLDatasources() {
     QStringList out;
     for (const odbcconfig::DataSource& d : odbcconfig::DataSources())
-        if (d.driver == PostgreSQLDriver && !d.name.trimmed().isEmpty()) out << d.name;
+        if (IsPostgreSQLDriver(d.driver) && !d.name.trimmed().isEmpty()) out << d.name;
     return out;
 }
 

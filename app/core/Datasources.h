@@ -11,6 +11,9 @@ namespace basMisc {
 
 // The driver every datasource of the program uses.
 inline const QString PostgreSQLDriver = QStringLiteral("PostgreSQL");
+// Whether a datasource's driver is the PostgreSQL driver under any of its registered names
+// ("PostgreSQL", "PostgreSQL Unicode", "PostgreSQL ANSI") or by its library's path.
+bool IsPostgreSQLDriver(const QString& driver);
 
 // Names of the user and system datasources of the PostgreSQL driver, in the driver manager's
 // order; blank names are left out.

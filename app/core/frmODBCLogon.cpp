@@ -92,10 +92,24 @@ void frmODBCLogon::Form_Load(const QStringList& words) {
     const bool ok = platform::trap(QStringLiteral("frmODBCLogon, Form_Load"), [&] {
         GetDSNsAndDrivers();
         txtUID->setText(basMisc::ReadSetting(basMisc::settings::Username));
-        const QString wanted = !words.isEmpty() ? words[0] : basMisc::ReadSetting(basMisc::settings::DataSource);
+        const bool named = !words.isEmpty() && !words[0].isEmpty();
+        const QString wanted = named ? words[0] : basMisc::ReadSetting(basMisc::settings::DataSource);
+        bool found = false;
         if (!wanted.isEmpty())
             for (int i = 0; i < cboDSNList->count(); ++i)
-                if (cboDSNList->itemText(i).compare(wanted, Qt::CaseInsensitive) == 0) cboDSNList->setCurrentIndex(i);
+                if (cboDSNList->itemText(i).compare(wanted, Qt::CaseInsensitive) == 0) {
+                    cboDSNList->setCurrentIndex(i);
+                    found = true;
+                }
+        if (named && !found) {
+            // Logging on to a database the user did not name would be wrong: nothing is
+            // chosen, so nothing logs on until the user picks a datasource.
+            cboDSNList->setCurrentIndex(-1);
+            ui::MsgBox(QStringLiteral("The datasource \"") + wanted +
+                           QStringLiteral("\" given on the command line is not a PostgreSQL datasource of this system.\r\n\r\n"
+                                          "Choose the datasource to log on to."),
+                       ui::vbExclamation, QStringLiteral("Unknown Datasource"));
+        }
         if (words.size() >= 2) txtUID->setText(words[1]);
         if (words.size() >= 3 && !basGlobal::gCmdLinePwdUsed) txtPWD->setText(words[2]);
         basGlobal::gCmdLinePwdUsed = true;
@@ -137,6 +151,12 @@ void frmODBCLogon::Form_Resize() {
 
 void frmODBCLogon::cmdOK_Click() {
     platform::trap(QStringLiteral("frmODBCLogon, cmdOK_Click"), [&] {
+        if (cboDSNList->currentText().isEmpty()) {
+            // an empty name would let the driver manager pick its default datasource
+            ui::MsgBox(QStringLiteral("Choose the datasource to log on to."), ui::vbExclamation,
+                       QStringLiteral("Connection Error"));
+            return;
+        }
         Hourglass busy;
         try {
             basMisc::Logon(cboDSNList->currentText(), txtUID->text(), txtPWD->text());

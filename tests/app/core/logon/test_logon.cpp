@@ -1,4 +1,5 @@
 // The logon dialog opens the one session from the command line, the saved values or the user, and refuses or reports failed logons.
+#include <QDateTime>
 #include "LogonFixture.h"
 #include "ServerChecks.h"
 #include "frmODBCLogon.h"
@@ -56,7 +57,8 @@ TEST_F(LogonTest, CommandLineWordsFillTheFields) {
         {{}, QString(), QStringLiteral("saved_user"), QString()},   // no saved datasource: the first listed
         {{b.dsn().toUpper()}, b.dsn(), QStringLiteral("saved_user"), QString()},
         {{b.dsn(), QStringLiteral("someone")}, b.dsn(), QStringLiteral("someone"), QString()},
-        {{QStringLiteral("no_such_dsn"), QStringLiteral("u"), QStringLiteral("p")}, QString(), QStringLiteral("u"), QStringLiteral("p")},
+        // an unknown datasource: none chosen (not the first listed), and the user is told
+        {{QStringLiteral("no_such_dsn"), pg().su, pg().suPassword}, QStringLiteral("-"), pg().su, pg().suPassword},
         // two blanks between datasource and user: an empty user word, the user lands in the password
         {{a.dsn(), QString(), pg().su, pg().suPassword}, a.dsn(), QString(), pg().su},
     };
@@ -66,8 +68,18 @@ TEST_F(LogonTest, CommandLineWordsFillTheFields) {
         dlg.Form_Load(c.words);
         frmODBCLogon listing;
         listing.GetDSNsAndDrivers();
-        const QString wantDsn = c.dsn.isEmpty() ? listing.cboDSNList->itemText(0) : c.dsn;
+        const QString wantDsn = c.dsn.isEmpty() ? listing.cboDSNList->itemText(0) : c.dsn == QLatin1String("-") ? QString() : c.dsn;
         EXPECT_EQ(dlg.cboDSNList->currentText(), wantDsn) << c.words.join(QLatin1Char(' ')).toStdString();
+        if (c.dsn == QLatin1String("-")) {
+            ASSERT_EQ(answers.messages.size(), 1u);
+            EXPECT_TRUE(answers.messages[0].prompt.contains(QStringLiteral("\"no_such_dsn\" given on the command line")));
+            dlg.Form_Activate();   // every field filled, yet nothing to log on to
+            EXPECT_FALSE(gConnection.IsOpen());
+            dlg.cmdOK_Click();
+            EXPECT_FALSE(gConnection.IsOpen());
+            EXPECT_EQ(answers.messages.back().prompt, QStringLiteral("Choose the datasource to log on to."));
+            answers.messages.clear();
+        }
         EXPECT_EQ(dlg.txtUID->text(), c.uid);
         EXPECT_EQ(dlg.txtPWD->text(), c.pwd);
         EXPECT_TRUE(basGlobal::gCmdLinePwdUsed);
@@ -85,7 +97,16 @@ TEST_F(LogonTest, ListHoldsOnlyPostgreSQLDatasourcesSorted) {
     {
         QFile f(testenv::odbcIniPath());
         ASSERT_TRUE(f.open(QIODevice::Append));
+        // the distributions' own entries of the driver, and its library named directly
+        f.write("[aaa_unicode]\nDriver=PostgreSQL Unicode\n\n[aaa_ansi]\nDriver=PostgreSQL ANSI\n\n"
+                "[aaa_library]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so\n\n");
+        // (the driver manager lists nothing after a section of a blank name)
         f.write("[aaa_other_driver]\nDriver=SQLite3\nDatabase=/tmp/x.db\n\n[   ]\nDriver=PostgreSQL\n\n");
+        // the driver manager reads the file again only when its time stamp moved on
+        f.close();
+        QFile stamp(testenv::odbcIniPath());
+        ASSERT_TRUE(stamp.open(QIODevice::ReadWrite));
+        stamp.setFileTime(QDateTime::currentDateTime().addSecs(2), QFileDevice::FileModificationTime);
     }
     frmODBCLogon dlg;
     dlg.Form_Load(QStringList{});
@@ -94,6 +115,8 @@ TEST_F(LogonTest, ListHoldsOnlyPostgreSQLDatasourcesSorted) {
     EXPECT_FALSE(items.contains(QStringLiteral("aaa_other_driver")));
     EXPECT_FALSE(items.contains(QStringLiteral("   ")));
     EXPECT_TRUE(items.contains(db.dsn()));
+    EXPECT_TRUE(items.contains(QStringLiteral("AAA_first_%1").arg(::getpid())));
+    for (const char* name : {"aaa_unicode", "aaa_ansi", "aaa_library"}) EXPECT_TRUE(items.contains(QLatin1String(name))) << name;
     QStringList sorted = items;
     std::stable_sort(sorted.begin(), sorted.end(), [](const QString& x, const QString& y) { return x.compare(y, Qt::CaseInsensitive) < 0; });
     EXPECT_EQ(items, sorted);
