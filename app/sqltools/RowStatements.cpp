@@ -49,7 +49,17 @@ QString ValueText(const QString& text, int adoType) {
     return text;
 }
 
+bool IsBinaryType(int adoType) {
+    return adoType == ado::adBinary || adoType == ado::adVarBinary || adoType == ado::adLongVarBinary;
+}
+
 QString Literal(const QString& text, int adoType) {
+    // binary values are shown as hex digits; compared as text they would never match
+    if (IsBinaryType(adoType)) {
+        const QString hex = text.trimmed();
+        return basMisc::QuoteLiteral(hex.startsWith(QLatin1String("\\x")) ? hex : QStringLiteral("\\x") + hex) +
+               QStringLiteral("::pg_catalog.bytea");
+    }
     return basMisc::QuoteLiteral(ValueText(text, adoType));
 }
 

@@ -10,7 +10,9 @@ namespace sqltools {
 // A value as sent for a column of the given data type: dates and time stamps typed in the
 // locale's form are sent ISO ("yyyy-MM-dd", "yyyy-MM-dd hh:mm:ss"); anything else unchanged.
 QString ValueText(const QString& text, int adoType);
-// A value as a quoted, escaped literal.
+// Whether values of the data type arrive as binary (bytea), shown as hex digits.
+bool IsBinaryType(int adoType);
+// A value as a quoted, escaped literal; a binary one as the bytea its hex digits stand for.
 QString Literal(const QString& text, int adoType);
 
 // "name" = 'value' AND ... for every column; a NULL cell as "name" IS NULL.

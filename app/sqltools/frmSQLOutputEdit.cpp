@@ -46,9 +46,18 @@ long long countMatches(const QString& countSql) {
     return n;
 }
 
-QString notUnique(long long n, const char* what) {
-    return QStringLiteral("The selected record could not be uniquely identified. %1 records match, so nothing has been %2.")
+QString multiple(long long n, const char* what) {
+    return QStringLiteral("The selected record could not be uniquely identified. %1 records match, and will all be %2 if "
+                          "you proceed. Do you wish to continue?")
         .arg(n)
+        .arg(QLatin1String(what));
+}
+
+QString changedMeanwhile(long long counted, long long found, const char* what) {
+    return QStringLiteral("The matching records changed while you were asked: %1 were counted, %2 match now. "
+                          "Nothing has been %3.")
+        .arg(counted)
+        .arg(found)
         .arg(QLatin1String(what));
 }
 
@@ -258,32 +267,36 @@ void frmSQLOutput::saveEdit() {
     const QString sql = QStringLiteral("UPDATE ") + szTable + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
                         where + QStringLiteral(" RETURNING ") + ReturningList(headers);
     basMisc::EndStatus();
-    if (n == 1) {
-        basMisc::BeginStatus(QStringLiteral("Updating record..."));
-        ado::Recordset rs = basMisc::OpenLogged(sql, ado::adOpenForwardOnly, ado::adLockReadOnly);
-        const long long changed = rs.IsOpen() ? rs.rowCount() : 0;
-        if (changed == 1) {
-            change.Commit();
-            model->setRow(r, returnedRow(rs));
-        } else {
-            change.Rollback();
-            basMisc::EndStatus();
-            ui::MsgBox(changed == 0 ? QStringLiteral("Could not locate the record for updating in the database!")
-                                    : notUnique(changed, "updated"),
-                       ui::vbExclamation, QStringLiteral("Error"));
-        }
-    } else {
+    if (n == 0) {
         change.Rollback();
-        if (n == 0) {
-            ui::MsgBox(QStringLiteral("Could not locate the record for updating in the database!"), ui::vbExclamation,
-                       QStringLiteral("Error"));
-        } else {
-            // Several rows look like this one: none of them is changed; the panel stays open
-            // so the user can cancel or put the rows apart first.
-            ui::MsgBox(notUnique(n, "updated"), ui::vbExclamation, QStringLiteral("Update Multiple Records"));
-            return;
-        }
+        ui::MsgBox(QStringLiteral("Could not locate the record for updating in the database!"), ui::vbExclamation,
+                   QStringLiteral("Error"));
+        basMisc::EndStatus();
+        HideEditBox();
+        return;
     }
+    // Several rows look like this one: they all change only when the user says so, No
+    // being the answer when nothing is pressed; the panel stays open on No.
+    if (n > 1 && ui::MsgBox(multiple(n, "updated"), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
+                            QStringLiteral("Update Multiple Records")) != ui::vbYes) {
+        change.Rollback();
+        return;
+    }
+    basMisc::BeginStatus(n == 1 ? QStringLiteral("Updating record...") : QStringLiteral("Updating records..."));
+    const Row shown = model->row(r);
+    ado::Recordset rs = basMisc::OpenLogged(sql, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    const long long changed = rs.IsOpen() ? rs.rowCount() : 0;
+    if (changed != n) {
+        // the rows changed meanwhile: exactly the rows counted change, or none
+        change.Rollback();
+        basMisc::EndStatus();
+        ui::MsgBox(changedMeanwhile(n, changed, "updated"), ui::vbExclamation, QStringLiteral("Error"));
+        return;
+    }
+    change.Commit();
+    const Row stored = returnedRow(rs);
+    for (int i = model->rowCount() - 1; i >= 0; --i)
+        if (i == r || (n > 1 && model->row(i) == shown)) model->setRow(i, stored);
     basMisc::EndStatus();
     HideEditBox();
 }
@@ -303,27 +316,28 @@ void frmSQLOutput::cmdDelete_Click() {
             const long long n = countMatches(CountQuery(szTable, where));
             const QString sql = QStringLiteral("DELETE FROM ") + szTable + where;
             basMisc::EndStatus();
-            if (n == 1) {
-                basMisc::BeginStatus(QStringLiteral("Deleting record..."));
+            if (n == 0) {
+                change.Rollback();
+                ui::MsgBox(QStringLiteral("Could not locate the record for deletion in the database!"),
+                           ui::vbExclamation, QStringLiteral("Error"));
+            } else if (n > 1 && ui::MsgBox(multiple(n, "deleted"), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
+                                           QStringLiteral("Delete Multiple Records")) != ui::vbYes) {
+                change.Rollback();
+            } else {
+                basMisc::BeginStatus(n == 1 ? QStringLiteral("Deleting record...") : QStringLiteral("Deleting records..."));
+                const Row shown = model->row(r);
                 const long long changed = basMisc::ExecuteLogged(sql);
-                if (changed == 1) {
+                if (changed == n) {
                     change.Commit();
-                    model->removeRow(r);
+                    for (int i = model->rowCount() - 1; i >= 0; --i)
+                        if (i == r || (n > 1 && model->row(i) == shown)) model->removeRow(i);
                     selectRow(std::min(r, model->rowCount() - 1));
                 } else {
+                    // the rows changed meanwhile: exactly the rows counted go, or none
                     change.Rollback();
                     basMisc::EndStatus();
-                    ui::MsgBox(changed == 0 ? QStringLiteral("Could not locate the record for deletion in the database!")
-                                            : notUnique(changed, "deleted"),
-                               ui::vbExclamation, QStringLiteral("Error"));
+                    ui::MsgBox(changedMeanwhile(n, changed, "deleted"), ui::vbExclamation, QStringLiteral("Error"));
                 }
-            } else {
-                change.Rollback();
-                if (n == 0)
-                    ui::MsgBox(QStringLiteral("Could not locate the record for deletion in the database!"),
-                               ui::vbExclamation, QStringLiteral("Error"));
-                else
-                    ui::MsgBox(notUnique(n, "deleted"), ui::vbExclamation, QStringLiteral("Delete Multiple Records"));
             }
             basMisc::EndStatus();
             showCounter();

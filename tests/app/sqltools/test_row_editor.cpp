@@ -1,4 +1,4 @@
-// The row editor adds, changes and deletes exactly the row shown, or nothing and says so; values go escaped and dates ISO.
+// The row editor adds, changes and deletes exactly the rows shown and counted (several only when confirmed), or nothing and says so; values go escaped, dates ISO, binary as bytea.
 #include "RowStatements.h"
 #include "ScriptedResponder.h"
 #include "AppSession.h"
@@ -83,7 +83,19 @@ TEST(RowEditor, ChangesExactlyTheRowShownWithEscapedValues) {
                         "AND stamp = '2020-01-01 00:00:00.5'").trimmed(), QStringLiteral("1"));
 }
 
-TEST(RowEditor, DuplicatesAndVanishedRowsChangeNothingAndSaySo) {
+namespace {
+// Answers like the scripted responder; while the multiple-row question is open, another
+// session adds one more matching row.
+struct MeddlingResponder : testenv::ScriptedResponder {
+    const testenv::Session* s = nullptr;
+    ui::Answer message(const ui::MessageRequest& r) override {
+        if (r.title.endsWith(QLatin1String("Multiple Records")) && s) s->db.psql("INSERT INTO p VALUES (2, 'dup', NULL, NULL)");
+        return ScriptedResponder::message(r);
+    }
+};
+} // namespace
+
+TEST(RowEditor, DuplicatesChangeOnlyWhenConfirmedAndVanishedRowsSaySo) {
     testenv::Session s("edit_refuse");
     s.db.psql(kTable);
     testenv::ScriptedResponder ask;
@@ -92,43 +104,104 @@ TEST(RowEditor, DuplicatesAndVanishedRowsChangeNothingAndSaySo) {
     const int d = e.find({"2", "dup"});
     ASSERT_GE(d, 0);
 
+    // No (also the default button): nothing changes and the panel keeps the user's text
+    ask.answers = {ui::vbNo};
     e.edit(d, 1, QStringLiteral("changed"));
     ASSERT_EQ(ask.messages.size(), 1u);
     EXPECT_EQ(ask.messages[0].prompt, QStringLiteral("The selected record could not be uniquely identified. 2 records "
-                                                     "match, so nothing has been updated."));
+                                                     "match, and will all be updated if you proceed. Do you wish to continue?"));
     EXPECT_EQ(ask.messages[0].title, QStringLiteral("Update Multiple Records"));
-    EXPECT_TRUE(e.w->picEdit->isVisible());   // the user's text stays for a Cancel or another try
-    e.w->cmdCancel_Click();
-    EXPECT_EQ(e.w->model->cell(d, 1).text, QStringLiteral("dup"));
-
-    e.w->lvData->selectRow(d);
-    ask.answers = {ui::vbYes};
-    e.w->cmdDelete_Click();
-    ASSERT_EQ(ask.messages.size(), 3u);
-    EXPECT_EQ(ask.messages[1].prompt, QStringLiteral("Are you sure you wish to delete the selected record?"));
-    EXPECT_EQ(ask.messages[2].title, QStringLiteral("Delete Multiple Records"));
+    EXPECT_EQ(ask.messages[0].defaultButton(), 2);
     EXPECT_EQ(table(s), before);
+    EXPECT_TRUE(e.w->picEdit->isVisible());
+    // Yes: exactly the two rows counted change, in the list as on the server
+    ask.answers = {ui::vbYes};
+    e.w->cmdSave_Click();
+    EXPECT_EQ(s.db.psql("SELECT count(*) FROM p WHERE id = 2 AND name = 'changed'"), "2");
+    EXPECT_FALSE(e.w->picEdit->isVisible());
+    const int c1 = e.find({"2", "changed"});
+    ASSERT_GE(c1, 0);
+    EXPECT_EQ(e.w->model->cell(c1 + 1, 1).text, QStringLiteral("changed"));
+
+    e.w->lvData->selectRow(c1);
+    ask.answers = {ui::vbYes, ui::vbNo};
+    e.w->cmdDelete_Click();
+    ASSERT_EQ(ask.messages.size(), 4u);
+    EXPECT_EQ(ask.messages[2].prompt, QStringLiteral("Are you sure you wish to delete the selected record?"));
+    EXPECT_EQ(ask.messages[3].title, QStringLiteral("Delete Multiple Records"));
+    EXPECT_TRUE(ask.messages[3].prompt.endsWith("and will all be deleted if you proceed. Do you wish to continue?"));
     EXPECT_EQ(e.w->model->rowCount(), 5);
+    ask.answers = {ui::vbYes, ui::vbYes};
+    e.w->cmdDelete_Click();
+    EXPECT_EQ(s.db.psql("SELECT count(*) FROM p WHERE id = 2"), "0");
+    EXPECT_EQ(e.w->model->rowCount(), 3);
+    EXPECT_EQ(e.find({"2"}), -1);
 
     // Rows deleted by someone else since the list was loaded.
+    ask.messages.clear();
     s.db.psql("DELETE FROM p WHERE id = 1");
     const int gone = e.find({"1"});
     e.edit(gone, 2, QStringLiteral("too late"));
-    ASSERT_EQ(ask.messages.size(), 4u);
-    EXPECT_EQ(ask.messages[3].prompt, QStringLiteral("Could not locate the record for updating in the database!"));
-    EXPECT_EQ(ask.messages[3].icon(), ui::vbExclamation);
+    ASSERT_EQ(ask.messages.size(), 1u);
+    EXPECT_EQ(ask.messages[0].prompt, QStringLiteral("Could not locate the record for updating in the database!"));
+    EXPECT_EQ(ask.messages[0].icon(), ui::vbExclamation);
     EXPECT_EQ(e.w->model->cell(gone, 2).text, QStringLiteral("back\\slash"));
     e.w->lvData->selectRow(gone);
     ask.answers = {ui::vbYes};
     e.w->cmdDelete_Click();
-    ASSERT_EQ(ask.messages.size(), 6u);
-    EXPECT_EQ(ask.messages[5].prompt, QStringLiteral("Could not locate the record for deletion in the database!"));
-    EXPECT_EQ(s.db.psql("SELECT count(*) FROM p").trimmed(), QStringLiteral("4"));
+    ASSERT_EQ(ask.messages.size(), 3u);
+    EXPECT_EQ(ask.messages[2].prompt, QStringLiteral("Could not locate the record for deletion in the database!"));
+    EXPECT_EQ(s.db.psql("SELECT count(*) FROM p").trimmed(), QStringLiteral("2"));
     // Nothing was left open on the connection.
     EXPECT_EQ(basGlobal::gConnection.Execute(QStringLiteral("UPDATE p SET id = id WHERE false")), 0);
     EXPECT_EQ(s.db.psql("SELECT count(*) FROM pg_stat_activity WHERE state LIKE 'idle in transaction%' "
                         "AND datname = current_database()").trimmed(),
               QStringLiteral("0"));
+}
+
+// When another row comes to match while the user is asked, the change would touch rows that
+// were not counted: nothing changes and the user is told.
+TEST(RowEditor, ACountThatChangedMeanwhileChangesNothing) {
+    testenv::Session s("edit_meanwhile");
+    s.db.psql(kTable);
+    MeddlingResponder ask;
+    ask.s = &s;
+    Editor e;
+    const int d = e.find({"2", "dup"});
+    ASSERT_GE(d, 0);
+    ask.answers = {ui::vbYes};
+    e.edit(d, 1, QStringLiteral("changed"));
+    ASSERT_EQ(ask.messages.size(), 2u);
+    EXPECT_EQ(ask.messages[1].prompt, QStringLiteral("The matching records changed while you were asked: 2 were counted, "
+                                                     "3 match now. Nothing has been updated."));
+    EXPECT_EQ(s.db.psql("SELECT count(*) FROM p WHERE name = 'changed'"), "0");
+    EXPECT_EQ(e.w->model->cell(d, 1).text, QStringLiteral("dup"));
+    e.w->cmdCancel_Click();
+    ask.answers = {ui::vbYes, ui::vbYes};
+    e.w->lvData->selectRow(d);
+    e.w->cmdDelete_Click();
+    EXPECT_TRUE(ask.messages.back().prompt.startsWith("The matching records changed while you were asked: 3 were counted, 4"))
+        << ask.messages.back().prompt.toStdString();
+    EXPECT_EQ(s.db.psql("SELECT count(*) FROM p WHERE id = 2"), "4");
+}
+
+// Binary cells are shown as hex digits and found again as the bytes they stand for.
+TEST(RowEditor, RowsWithBinaryColumnsChangeAndDelete) {
+    testenv::Session s("edit_bytea");
+    s.db.psql("CREATE TABLE b (id int, data bytea); INSERT INTO b VALUES (1, '\\x00ff10'), (2, NULL);");
+    testenv::ScriptedResponder ask;
+    Editor e(QStringLiteral("SELECT * FROM b ORDER BY id"));
+    ASSERT_TRUE(e.w->bEditable);
+    EXPECT_EQ(e.w->model->cell(0, 1).text, QStringLiteral("00ff10"));
+    e.edit(0, 1, QStringLiteral("0a0b"));
+    EXPECT_TRUE(ask.messages.empty()) << ask.prompts().join('\n').toStdString();
+    EXPECT_EQ(s.db.psql("SELECT encode(data, 'hex') FROM b WHERE id = 1"), "0a0b");
+    EXPECT_EQ(e.w->model->cell(0, 1).text, QStringLiteral("0a0b"));
+    e.w->lvData->selectRow(0);
+    ask.answers = {ui::vbYes};
+    e.w->cmdDelete_Click();
+    EXPECT_EQ(ask.messages.size(), 1u) << ask.prompts().join('\n').toStdString();
+    EXPECT_EQ(s.db.psql("SELECT count(*) FROM b"), "1");
 }
 
 TEST(RowEditor, AddsAndDeletesRowsAndShowsWhatTheServerStored) {
