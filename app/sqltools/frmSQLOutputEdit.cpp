@@ -1,6 +1,7 @@
 // The row editor of the result viewer: the edit panel and the statements that add, change
 // and delete one row of the one table the result comes from.
 #include "RowStatements.h"
+#include "LongTextBox.h"
 #include "Statements.h"
 #include "platform/ado/Transaction.h"
 #include "SqlText.h"
@@ -63,7 +64,7 @@ QString changedMeanwhile(long long counted, long long found, const char* what) {
 
 } // namespace
 
-QString frmSQLOutput::boxText(int i) const { return txtField[size_t(i)]->toPlainText(); }
+QString frmSQLOutput::boxText(int i) const { return sqltools::BoxText(txtField[size_t(i)]); }
 
 void frmSQLOutput::BuildEditBox() {
     platform::trap(QStringLiteral("frmSQLOutput, BuildEditBox"), [&] {
@@ -156,7 +157,7 @@ void frmSQLOutput::cmdEdit_Click() {
         if (r < 0) throw noSelection();
         m_filling = true;
         for (size_t i = 0; i < txtField.size(); ++i) {
-            txtField[i]->setPlainText(model->cell(r, int(i)).text);
+            sqltools::SetBoxText(txtField[i], model->cell(r, int(i)).text);
             txtFieldTag[i] = false;
         }
         m_filling = false;

@@ -1,5 +1,6 @@
 // The row editor adds, changes and deletes exactly the rows shown and counted (several only when confirmed), or nothing and says so; values go escaped, dates ISO, binary as bytea.
 #include "RowStatements.h"
+#include "LongTextBox.h"
 #include "ScriptedResponder.h"
 #include "AppSession.h"
 #include "Status.h"
@@ -9,6 +10,9 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QWidget>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 namespace {
@@ -291,4 +295,33 @@ TEST(RowEditor, ValuesAreSentIsoAndEscaped) {
     EXPECT_EQ(sqltools::RowCondition({"a", "b\"c"}, {ado::adInteger, ado::adVarChar},
                                      {sqltools::Cell{"1", false}, sqltools::Cell{QString(), true}}),
               QStringLiteral("\"a\" = '1' AND \"b\"\"c\" IS NULL"));
+}
+
+// A cell of several megabytes opens in the edit box at once, takes keys at once, and saves
+// whole: the pieces it is shown in join up again, a break the user types stays.
+TEST(RowEditor, LargeValuesOpenQuickly) {
+    testenv::Session s("edit_large");
+    s.db.psql("CREATE TABLE big (id int, v text); INSERT INTO big SELECT 1, repeat('abcdefghij', 500000);");
+    testenv::ScriptedResponder ask;
+    Editor e(QStringLiteral("SELECT * FROM big"));
+    QElapsedTimer t;
+    t.start();
+    e.w->lvData->selectRow(0);
+    e.w->cmdEdit_Click();
+    QPlainTextEdit* box = e.w->txtField[1];
+    QCoreApplication::processEvents();
+    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_EQ(sqltools::BoxText(box), QString("abcdefghij").repeated(500000));
+    t.restart();
+    box->moveCursor(QTextCursor::End);
+    box->insertPlainText(QStringLiteral("!"));
+    QTextCursor c(box->document());
+    c.setPosition(3001);   // inside the second piece: one piece break before it
+    box->setTextCursor(c);
+    box->insertPlainText(QStringLiteral("\n"));
+    QCoreApplication::processEvents();
+    EXPECT_LT(t.elapsed(), 500);
+    e.w->cmdSave_Click();
+    EXPECT_TRUE(ask.messages.empty()) << ask.prompts().join('\n').toStdString();
+    EXPECT_EQ(s.db.psql("SELECT length(v), right(v, 2), position(E'\\n' in v) FROM big"), "5000002|j!|3001");
 }
