@@ -70,11 +70,11 @@ void Update_SequenceCache() {
                 QStringLiteral(" 00:00:00' AND sequence_timestamp <= '") + d + QStringLiteral(" 23:59:59'"));
             for (; !list.EOF_(); list.MoveNext()) {
                 const QString oid = oidText(list.Fields(0));
-                // a sequence's own row holds only its state on these servers; the
-                // parameters live in pg_sequence
-                seq = basMisc::OpenLogged(modern ? QStringLiteral("SELECT q.last_value, s.seqincrement AS increment_by, s.seqmax AS max_value, "
+                // from 10 on a sequence's own row holds only its state; the parameters
+                // live in pg_sequence
+                seq = basMisc::OpenLogged(basGlobal::gServerProfile.hasPgSequence() ? QStringLiteral("SELECT q.last_value, s.seqincrement AS increment_by, s.seqmax AS max_value, "
                                                    "s.seqmin AS min_value, s.seqcache AS cache_value, s.seqcycle AS is_cycled FROM ") +
-                                        relationName(list) + QStringLiteral(" q, pg_sequence s WHERE s.seqrelid = ") + oid
+                                        relationName(list) + QStringLiteral(" q, pg_catalog.pg_sequence s WHERE s.seqrelid OPERATOR(pg_catalog.=) ") + oid + QStringLiteral("::pg_catalog.oid")
                                   : QStringLiteral("SELECT * FROM ") + relationName(list));
                 const QVariant cyc = seq.Fields(QStringLiteral("is_cycled")).Value();
                 const QString cycText = seq.Fields(QStringLiteral("is_cycled")).Text();

@@ -17,6 +17,12 @@ struct ServerProfile {
     bool modern() const { return major >= 8; }
     bool atLeast(int maj, int min = 0) const { return major > maj || (major == maj && minor >= min); }
 
+    // Catalogue paths by the release that brought them; servers from 8 on differ among
+    // themselves too. Before 10 a sequence's own row holds its parameters.
+    bool hasIdentifyObject() const { return atLeast(9, 3); }   // pg_identify_object()
+    bool hasToRegclass() const { return atLeast(9, 4); }       // to_regclass(): NULL for a missing name
+    bool hasPgSequence() const { return atLeast(10); }         // pg_sequence
+
     // Parses "PostgreSQL 7.1.3 on i686..." or "PostgreSQL 15.4 (Debian ...)".
     static bool parseVersion(const QString& text, int& major, int& minor);
     // Asks the server; raises the access layer's error when it cannot.

@@ -50,7 +50,9 @@ QString JoinItem(const QString& joinType, const QString& joinedTableItem, const 
 
 QString CriterionItem(const QString& booleanPrefix, const QString& columnItem, const QString& op,
                       const QString& value) {
-    const QString literal = basMisc::QuoteLiteral(value);
+    // The value exactly as typed: 'Ann' with its quotes, 6, or another column ("t"."id").
+    // The statement goes to the user's own SQL window, to be read and run by the user.
+    const QString& literal = value;
     QString part;
     if (op == QLatin1String("LIKE"))
         part = QStringLiteral(" ~~ ") + literal;

@@ -123,8 +123,11 @@ bool frmSQLOutput::isPlainTable(const QString& asWritten, const QString& bare) c
     // The view test by name alone misses materialized views, schema-qualified names and
     // names that are no relation at all (a WITH query); the server resolves the name as
     // the statements would.
-    const QString sql = QStringLiteral("SELECT relkind FROM pg_class WHERE oid = to_regclass('") +
-                        basMisc::EscapeString(asWritten) + QStringLiteral("')");
+    // Before to_regclass() a cast names the relation, and a missing one is an error (below).
+    const QString lit = basMisc::QuoteLiteral(asWritten);
+    const QString sql = QStringLiteral("SELECT c.relkind FROM pg_catalog.pg_class c WHERE c.oid OPERATOR(pg_catalog.=) ") +
+                        (basGlobal::gServerProfile.hasToRegclass() ? QStringLiteral("pg_catalog.to_regclass(") + lit + QLatin1Char(')')
+                                                                   : lit + QStringLiteral("::pg_catalog.regclass"));
     try {
         ado::Recordset rs = basMisc::OpenLogged(sql);
         if (rs.EOF_()) return false;

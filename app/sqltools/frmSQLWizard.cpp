@@ -577,9 +577,14 @@ void frmSQLWizard::Get_Tables() {
         if (chkSystemTables->isChecked())
             sql = QStringLiteral("SELECT DISTINCT ON(table_name) table_name FROM corvane_tables ORDER BY table_name");
         else
-            sql = QStringLiteral("SELECT DISTINCT ON(table_name) table_name FROM corvane_tables WHERE table_oid > ") +
+            // typed constants and qualified operators: nothing another user planted on the
+            // path stands in for the built-in comparison
+            sql = QStringLiteral("SELECT DISTINCT ON(table_name) table_name FROM corvane_tables WHERE table_oid "
+                                 "OPERATOR(pg_catalog.>) ") +
                   QString::number(LAST_SYSTEM_OID()) +
-                  QStringLiteral(" AND table_name NOT LIKE 'corvane_%' AND table_name NOT LIKE 'pg_%' ORDER BY table_name");
+                  QStringLiteral("::pg_catalog.oid AND table_name::pg_catalog.text OPERATOR(pg_catalog.!~~) "
+                                 "'corvane_%'::pg_catalog.text AND table_name::pg_catalog.text "
+                                 "OPERATOR(pg_catalog.!~~) 'pg_%'::pg_catalog.text ORDER BY table_name");
         ado::Recordset rs = basMisc::OpenLogged(sql, ado::adOpenForwardOnly, ado::adLockReadOnly);
         for (; !rs.EOF_(); rs.MoveNext()) lstAllTables->addItem(TableItem(rs.Fields(0).Text()));
         rs.Close();
@@ -616,8 +621,8 @@ void frmSQLWizard::cboJColumn2_Click() { cboJColumn2->setToolTip(cboJColumn2->cu
 // ---- The catalogue ----------------------------------------------------------------------
 
 QStringList frmSQLWizard::tableColumns(const QString& tableItem, bool systemColumns) {
-    QString sql = QStringLiteral("SELECT column_name FROM corvane_tables WHERE table_name = '") +
-                  EscapeString(NameOfTableItem(tableItem)) + QLatin1Char('\'');
+    QString sql = QStringLiteral("SELECT column_name FROM corvane_tables WHERE table_name = ") +
+                  basMisc::QuoteLiteral(NameOfTableItem(tableItem));
     if (!systemColumns) sql += QStringLiteral(" AND column_position > 0");
     sql += QStringLiteral(" ORDER BY column_position");
     ado::Recordset rs = basMisc::OpenLogged(sql, ado::adOpenForwardOnly, ado::adLockReadOnly);

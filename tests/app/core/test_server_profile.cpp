@@ -32,3 +32,28 @@ TEST(ServerProfile, ReadsTheLoggedOnServer) {
     EXPECT_EQ(p.lastSystemOid, 16383u);
     EXPECT_TRUE(p.versionText.startsWith("PostgreSQL 15"));
 }
+
+// Which catalogue path each release takes: "modern" (8 and later) is not one catalogue.
+TEST(ServerProfile, CataloguePathsByRelease) {
+    struct Case { int major, minor; bool modern, identify, regclass, sequence; };
+    const Case cases[] = {
+        {7, 1, false, false, false, false},
+        {8, 4, true, false, false, false},
+        {9, 2, true, false, false, false},
+        {9, 3, true, true, false, false},
+        {9, 4, true, true, true, false},
+        {9, 6, true, true, true, false},
+        {10, 0, true, true, true, true},
+        {15, 4, true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        ServerProfile p;
+        p.major = c.major;
+        p.minor = c.minor;
+        const std::string v = std::to_string(c.major) + "." + std::to_string(c.minor);
+        EXPECT_EQ(p.modern(), c.modern) << v;
+        EXPECT_EQ(p.hasIdentifyObject(), c.identify) << v;
+        EXPECT_EQ(p.hasToRegclass(), c.regclass) << v;
+        EXPECT_EQ(p.hasPgSequence(), c.sequence) << v;
+    }
+}

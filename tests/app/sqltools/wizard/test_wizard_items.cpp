@@ -33,12 +33,14 @@ TEST(WizardItems, TextsThatAreNotItemsGiveNothing) {
 
 TEST(WizardItems, CriteriaAndSortItems) {
     const QString c = ColumnItem(TableItem("t"), "c");
-    EXPECT_EQ(CriterionItem("", c, "=", "it's"), c + " = 'it''s'");
-    EXPECT_EQ(CriterionItem("AND", c, "LIKE", "a%"), "AND " + c + " ~~ 'a%'");
-    EXPECT_EQ(CriterionItem("OR", c, "NOT LIKE", "a%"), "OR " + c + " !~~ 'a%'");
+    // the value exactly as typed: quotes are the user's
+    EXPECT_EQ(CriterionItem("", c, "=", "'it''s'"), c + " = 'it''s'");
+    EXPECT_EQ(CriterionItem("", c, "=", "\"t\".\"id\""), c + " = \"t\".\"id\"");
+    EXPECT_EQ(CriterionItem("AND", c, "LIKE", "'a%'"), "AND " + c + " ~~ 'a%'");
+    EXPECT_EQ(CriterionItem("OR", c, "NOT LIKE", "'a%'"), "OR " + c + " !~~ 'a%'");
     EXPECT_EQ(CriterionItem("", c, "IS NULL", "ignored"), c + " IS NULL");
     EXPECT_EQ(CriterionItem("", c, "IS NOT NULL", ""), c + " IS NOT NULL");
-    EXPECT_EQ(CriterionItem("", c, "<>", ""), c + " <> ''");
+    EXPECT_EQ(CriterionItem("", c, "<>", "x"), c + " <> x");
     const QString descCol = ColumnItem(TableItem("t"), "DESC");
     EXPECT_EQ(ColumnOfSortItem(SortItem(descCol, false)), descCol);
     EXPECT_EQ(ColumnOfSortItem(SortItem(descCol, true)), descCol);

@@ -355,7 +355,7 @@ TEST_F(Wizard, ColumnsCriteriaSortAndOptions) {
     EXPECT_EQ(lastPrompt(), "You must enter a value for the criteria!");
     w->txtValue->setText("6");
     w->cmdAddCriteria_Click();
-    EXPECT_EQ(items(w->lstCriteria), QStringList{amount + " > '6'"});
+    EXPECT_EQ(items(w->lstCriteria), QStringList{amount + " > 6"});
     EXPECT_TRUE(w->cboBoolean->isEnabled());
     EXPECT_TRUE(w->lblBoolean->isEnabled());
     w->cmdAddCriteria_Click();
@@ -368,10 +368,10 @@ TEST_F(Wizard, ColumnsCriteriaSortAndOptions) {
     w->cmdAddCriteria_Click();
     pick(w->cboOperator, "=");
     EXPECT_TRUE(w->txtValue->isEnabled());
-    w->txtValue->setText("it's");
+    w->txtValue->setText("'it''s'");
     w->cmdAddCriteria_Click();
     EXPECT_EQ(items(w->lstCriteria),
-              (QStringList{amount + " > '6'", "OR " + customer + " IS NULL", "OR " + customer + " = 'it''s'"}));
+              (QStringList{amount + " > 6", "OR " + customer + " IS NULL", "OR " + customer + " = 'it''s'"}));
     EXPECT_TRUE(answers.messages.empty());
     w->lstCriteria->setCurrentRow(-1);
     w->cmdRemoveCriteria_Click();
@@ -444,7 +444,7 @@ TEST_F(Wizard, ColumnsCriteriaSortAndOptions) {
     const QString sql = w->BuildSelect();
     EXPECT_EQ(sql.toStdString(),
               "SELECT DISTINCT\r\n  \"orders\".\"amount\",\r\n  \"orders\".\"id\"\r\nFROM \r\n  \"orders\"\r\n"
-              "WHERE \r\n  \"orders\".\"amount\" > '6' \r\nORDER BY \r\n  \"orders\".\"amount\" DESC,\r\n  \"orders\".\"id\" ASC\r\n"
+              "WHERE \r\n  \"orders\".\"amount\" > 6 \r\nORDER BY \r\n  \"orders\".\"amount\" DESC,\r\n  \"orders\".\"id\" ASC\r\n"
               "LIMIT 1 \r\n");
     ado::Recordset rs;
     rs.Open(sql, basGlobal::gConnection);
@@ -504,7 +504,7 @@ TEST_F(Wizard, ATableNamedWithBothQuotesGoesFromTheSqlWindowAndBack) {
     w->cmdNext_Click();
     pick(w->cboWhereCols, kOddColumn);
     pick(w->cboOperator, "LIKE");
-    w->txtValue->setText("x'%");
+    w->txtValue->setText("'x''%'");
     w->cmdAddCriteria_Click();
     w->cmdNext_Click();
     pick(w->lstAllSortCols, kOddColumn);
