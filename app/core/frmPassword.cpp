@@ -35,9 +35,8 @@ frmPassword::frmPassword(QWidget* parent) : QWidget(parent) {
     form->addRow(QStringLiteral("New Password"), txtNew);
     form->addRow(QStringLiteral("Confirm Password"), txtConfirm);
     form->addRow(cmdOK);
+    // Enter reaches keyPressEvent alone (a text box passes it on): one change per key
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    for (QLineEdit* t : {txtCurrent, txtNew, txtConfirm})
-        connect(t, &QLineEdit::returnPressed, this, [this] { cmdOK_Click(); });
     Form_Load();
 }
 
@@ -67,8 +66,8 @@ QString frmPassword::PasswordStatement(const QString& user, const QString& passw
     // Modern servers take the verifier: the password itself never travels in a statement the
     // server might log.
     const QString secret = basGlobal::gServerProfile.atLeast(10) ? basMisc::ScramVerifier(password) : password;
-    return QStringLiteral("ALTER USER ") + basMisc::QuoteIdent(user) + QStringLiteral(" WITH PASSWORD '") +
-           basMisc::EscapeString(secret) + QStringLiteral("'");
+    return QStringLiteral("ALTER USER ") + basMisc::QuoteIdent(user) + QStringLiteral(" WITH PASSWORD ") +
+           basMisc::QuoteLiteral(secret);
 }
 
 void frmPassword::cmdOK_Click() {
@@ -78,10 +77,11 @@ void frmPassword::cmdOK_Click() {
         if (txtCurrent->text() != basGlobal::gPassword) return refuse(QStringLiteral("Incorrect Password!"));
         if (pw != txtConfirm->text()) return refuse(QStringLiteral("Passwords do not match!"));
         if (pw.size() < 6) return refuse(QStringLiteral("Password must be at least 6 characters long!"));
-        // Quotes and backslashes are safe in the escaped literal; a blank would split the
-        // command line's words, and control characters cannot be typed at a logon.
+        // No double quote, apostrophe or blank (a blank would split the command line's
+        // words), and no control character, which cannot be typed at a logon. A password set
+        // elsewhere with such characters still logs on: the connection string braces it.
         for (const QChar c : pw)
-            if (c.isSpace() || c.category() == QChar::Other_Control)
+            if (c == QLatin1Char('"') || c == QLatin1Char('\'') || c.isSpace() || c.category() == QChar::Other_Control)
                 return refuse(QStringLiteral("Illegal characters in password!"));
 
         // Neither logged nor shown in the SQL view nor kept in the revision log.

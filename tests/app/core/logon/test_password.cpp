@@ -1,4 +1,6 @@
 // The password change checks its input in order, sets the new password on the server without logging it, and the new password logs on afterwards.
+#include <QApplication>
+#include <QKeyEvent>
 #include "LogonFixture.h"
 #include "PasswordVerifier.h"
 #include "Status.h"
@@ -30,6 +32,9 @@ TEST_F(LogonTest, PasswordChecksRunInOrder) {
         {cur, QStringLiteral("abcdefg"), QStringLiteral("abcdefh"), QStringLiteral("Passwords do not match!")},
         {cur, QStringLiteral("abcde"), QStringLiteral("abcde"), QStringLiteral("Password must be at least 6 characters long!")},
         {cur, QStringLiteral("abc def"), QStringLiteral("abc def"), QStringLiteral("Illegal characters in password!")},
+        {cur, QStringLiteral("it's-mine"), QStringLiteral("it's-mine"), QStringLiteral("Illegal characters in password!")},
+        {cur, QStringLiteral("say\"so\"1"), QStringLiteral("say\"so\"1"), QStringLiteral("Illegal characters in password!")},
+        {cur, QStringLiteral("tab\there"), QStringLiteral("tab\there"), QStringLiteral("Illegal characters in password!")},
     };
     for (const Case& c : cases) {
         answers.messages.clear();
@@ -54,8 +59,8 @@ TEST_F(LogonTest, PasswordChangeRoundTrip) {
     basGlobal::gLogFile = logs.filePath(QStringLiteral("corvane.log"));
     basMisc::Logon(db.dsn(), role, QStringLiteral("Start#123"));
 
-    // quotes and a backslash are safe in the escaped literal; exactly six characters pass
-    for (const QString& fresh : {QStringLiteral("O'Re\"i\\lly"), QStringLiteral("6chars")}) {
+    // a backslash is safe in the literal; exactly six characters pass
+    for (const QString& fresh : {QStringLiteral("Ba\\ck#sl;ash"), QStringLiteral("6chars")}) {
         answers.messages.clear();
         frmPassword w;
         type(w, basGlobal::gPassword, fresh, fresh);
@@ -83,8 +88,29 @@ TEST_F(LogonTest, PasswordChangeRoundTrip) {
     } catch (const platform::Error& e) {
         EXPECT_EQ(e.Number, platform::err::AuthenticationFailed);
     }
+    // quotes and blanks, refused here, still log on when set elsewhere
+    db.psql(QStringLiteral("ALTER ROLE %1 PASSWORD 'O''Re\"i lly';").arg(role));
+    basMisc::Logon(db.dsn(), role, QStringLiteral("O'Re\"i lly"));
+    EXPECT_EQ(currentDatabase(), db.name);
     basGlobal::gLogging = false;
     db.psql(QStringLiteral("DROP ROLE %1;").arg(role));
+}
+
+// Enter in a box changes the password once: no second run that finds the old one wrong.
+TEST_F(LogonTest, EnterSubmitsOnce) {
+    testenv::TestDatabase db(QStringLiteral("pwenter"));
+    const QString role = QStringLiteral("pwe_%1").arg(::getpid());
+    db.psql(QStringLiteral("DROP ROLE IF EXISTS %1; CREATE ROLE %1 LOGIN PASSWORD 'Start#123';").arg(role));
+    basMisc::Logon(db.dsn(), role, QStringLiteral("Start#123"));
+    frmPassword w;
+    type(w, basGlobal::gPassword, QStringLiteral("Second#1"), QStringLiteral("Second#1"));
+    w.show();
+    w.txtConfirm->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w.txtConfirm, &enter);
+    EXPECT_EQ(answers.prompts(), QStringList{QStringLiteral("Password successfully changed!")});
+    EXPECT_EQ(basGlobal::gPassword, QStringLiteral("Second#1"));
+    db.psql(QStringLiteral("DROP OWNED BY %1; DROP ROLE %1;").arg(role), true);
 }
 
 TEST_F(LogonTest, PasswordRefusedByTheServerIsReported) {
