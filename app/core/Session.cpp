@@ -32,6 +32,9 @@ void Logon(const QString& datasource, const QString& user, const QString& passwo
     ServerProfile profile;
     try {
         profile = ServerProfile::read(gConnection);
+        // DBAs see the program by name in pg_stat_activity (from 9.0, which has the setting)
+        if (profile.atLeast(9))
+            gConnection.Execute(QStringLiteral("SELECT pg_catalog.set_config('application_name', 'Corvane', false)"));
     } catch (...) {
         gConnection.Close();
         throw;

@@ -30,6 +30,8 @@ TEST_F(LogonTest, CommandLineOfThreeWordsLogsOnAtOnce) {
     EXPECT_EQ(basGlobal::gPassword, pg().suPassword);
     EXPECT_EQ(basGlobal::gServerProfile.major, 15);
     EXPECT_EQ(basGlobal::gServerProfile.lastSystemOid, 16383u);
+    EXPECT_EQ(db.psql(QStringLiteral("SELECT string_agg(application_name, ',') FROM pg_stat_activity WHERE datname = '%1' AND pid <> pg_backend_pid()").arg(db.name)),
+              QStringLiteral("Corvane"));
     EXPECT_EQ(panels.panels.value(1), QStringLiteral("Ready"));
     EXPECT_EQ(panels.panels.value(3), QStringLiteral("Connected to: ") + db.dsn());
     EXPECT_EQ(panels.panels.value(4), QStringLiteral("Username: ") + pg().su);
