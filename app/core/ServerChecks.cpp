@@ -43,6 +43,9 @@ int Chk_ServerVersion() {
         LogLine(QStringLiteral("Database: ") + version);
         rs.Close();
         if (!have || version.isEmpty() || ReleaseNumber(version) < 7) result = 1;
+        // the session's one server profile decides as well (it is what every path follows)
+        const ServerProfile& p = basGlobal::gServerProfile;
+        if (p.major > 0 && !p.atLeast(7)) result = 1;
     } catch (const platform::Error&) {
         // an unreadable version counts as too old: the caller forces a new logon
         result = 1;

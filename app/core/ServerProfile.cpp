@@ -11,6 +11,15 @@ bool ServerProfile::parseVersion(const QString& text, int& major, int& minor) {
     return true;
 }
 
+namespace {
+std::function<void(ServerProfile&)>& readHook() {
+    static std::function<void(ServerProfile&)> hook;
+    return hook;
+}
+} // namespace
+
+void ServerProfile::setReadHook(std::function<void(ServerProfile&)> hook) { readHook() = std::move(hook); }
+
 ServerProfile ServerProfile::read(ado::Connection& c) {
     ServerProfile p;
     ado::Recordset rs;
@@ -20,6 +29,7 @@ ServerProfile ServerProfile::read(ado::Connection& c) {
     parseVersion(p.versionText, p.major, p.minor);
     p.lastSystemOid = p.major >= 8 ? 16383 : 18655;
     p.refreshStrings(c);
+    if (readHook()) readHook()(p);
     return p;
 }
 

@@ -4,6 +4,7 @@
 // with the same names and columns. Everything that differs is decided from this one place.
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 namespace ado { class Connection; }
 
@@ -29,6 +30,9 @@ struct ServerProfile {
     static ServerProfile read(ado::Connection& c);
     // After a statement of the user's: SET or set_config may have changed how literals read.
     void refreshStrings(ado::Connection& c);
+
+    // Tests stand in for servers this build cannot run: the hook adjusts each profile read.
+    static void setReadHook(std::function<void(ServerProfile&)> hook);
 };
 
 // `LAST_SYSTEM_OID` of the logged-on server.
