@@ -45,6 +45,9 @@ frmSplash* StartBeforeMainWindow() {
     if (splash)
         splash->lblStatus->setText(splash->lblStatus->text() + QLatin1Char('\n') + QStringLiteral("Loaded ") +
                                    QString::number(n) + QStringLiteral(" Exporters successfully."));
+    // keys pressed while the exporters loaded reach the splash before the logon is modal
+    if (splash) splash->activateWindow();
+    QCoreApplication::processEvents();
     return splash;
 }
 

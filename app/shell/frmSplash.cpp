@@ -4,6 +4,7 @@
 #include "platform/err/Err.h"
 #include "platform/forms/Forms.h"
 #include <QFont>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -41,7 +42,8 @@ void paintText(QLabel* label, const QColor& colour) {
 
 frmSplash::frmSplash(QWidget* parent)
     // no border, title bar or task-bar button
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    // not kept on top: the logon dialog and start-up error boxes must be seen
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmSplash"));
 
     picLogo = new QLabel(this);
@@ -74,7 +76,17 @@ frmSplash::frmSplash(QWidget* parent)
     paintText(lblDEV, Qt::red);
 
     setFocusPolicy(Qt::StrongFocus);   // key presses reach the window before its labels
+    qApp->installEventFilter(this);
     Form_Load();
+}
+
+bool frmSplash::eventFilter(QObject* watched, QEvent* event) {
+    // a modal window (the logon, a message box) showing: the splash steps aside
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        if (w->isWindow() && w->isModal() && isVisible()) hide();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmSplash::Form_Load() {

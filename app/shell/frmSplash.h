@@ -1,6 +1,7 @@
 #pragma once
 // The splash window shown while the program starts: the logo with the version and what the
-// start-up is doing. Any key closes it; the start goes on without it.
+// start-up is doing. Any key closes it; the start goes on without it. It never covers a
+// dialog: it is not kept on top, and it steps aside when a modal window shows.
 #include <QWidget>
 
 class QLabel;
@@ -20,4 +21,5 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QDialog>
 #include <gtest/gtest.h>
 
 namespace reg = platform::registry;
@@ -158,4 +159,20 @@ TEST_F(Startup, KeyPressClosesTheSplash) {
     splash->Form_KeyPress(int(' '));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(splash.isNull() || !splash->isVisible());
+}
+
+// The splash never covers a dialog: it is not kept on top, and a modal window that shows
+// (the logon, a start-up error box) sends it out of the way.
+TEST_F(Startup, TheSplashStepsAsideForAModalWindow) {
+    QPointer<frmSplash> splash = new frmSplash();
+    splash->show();
+    EXPECT_FALSE(splash->windowFlags() & Qt::WindowStaysOnTopHint);
+    QDialog modeless;
+    modeless.show();
+    EXPECT_TRUE(splash->isVisible());
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    EXPECT_FALSE(splash->isVisible());
+    delete splash;
 }
