@@ -284,8 +284,13 @@ bool frmSQL::Form_Unload() {
 }
 
 void frmSQL::closeEvent(QCloseEvent* e) {
-    if (Form_Unload()) e->accept();
-    else e->ignore();
+    // The window list closes a window's frame and then the window: one answer serves both.
+    if (m_agreedToClose || Form_Unload()) {
+        m_agreedToClose = true;
+        e->accept();
+    } else {
+        e->ignore();
+    }
 }
 
 namespace sqltools {

@@ -50,6 +50,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    bool m_agreedToClose = false;
     void Get_Filename();
     void setTitleWithFile();
 };

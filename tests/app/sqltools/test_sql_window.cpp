@@ -13,6 +13,7 @@
 #include "utilities/KxUtils.h"
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QMdiArea>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -186,6 +187,16 @@ TEST(SQLWindow, EditedTextIsNotLostOnClose) {
     ask.answers = {ui::vbNo};
     EXPECT_TRUE(forms::UnloadAll());
     EXPECT_EQ(ask.messages.size(), 2u);
+
+    // Inside the main window's area the list closes the frame, then the window: asked once.
+    QMdiArea area;
+    forms::setMdiArea(&area);
+    w = sqltools::NewSQLWindow();
+    w->setSQLText(QStringLiteral("SELECT 2"));
+    ask.answers = {ui::vbNo};
+    EXPECT_TRUE(forms::UnloadAll());
+    EXPECT_EQ(ask.messages.size(), 3u) << ask.prompts().join('\n').toStdString();
+    forms::setMdiArea(nullptr);
 }
 
 // A statement of the user's may change how the server reads backslashes in literals; the
