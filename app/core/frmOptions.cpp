@@ -36,6 +36,16 @@ int stateNumber(const QCheckBox* box) {
 }
 } // namespace
 
+void frmOptions::reject() {
+    if (m_unloading) {
+        QDialog::reject();
+        return;
+    }
+    m_unloading = true;
+    forms::Unload(this);
+    if (isVisible()) QDialog::reject();   // not in the window list: a plain dialog
+}
+
 frmOptions::frmOptions(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));

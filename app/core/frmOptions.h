@@ -27,6 +27,10 @@ public:
     QLineEdit* txtLogfile = nullptr;
     QPushButton* cmdBrowse = nullptr;
 
+    // Escape: the window closes with its frame, which hiding the dialog alone would leave behind.
+    void reject() override;
+
 private:
+    bool m_unloading = false;
     void trapped(const char* handler, const std::function<void()>& body);
 };

@@ -10,6 +10,11 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include "platform/forms/Forms.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,4 +120,25 @@ TEST_F(Options, BrowseOffersASaveDialogAndCancelChangesNothing) {
     EXPECT_EQ(answers.fileRequests[0].filter, QStringLiteral("Log Files (*.log)|*.log"));
     EXPECT_EQ(answers.fileRequests[0].initialName, before);
     EXPECT_FALSE(QFile::exists(path("chosen.log")));   // the file itself is not touched
+}
+
+// Escape closes the window and its frame in the main window's area; nothing is kept.
+TEST_F(Options, EscapeLeavesNoEmptyFrame) {
+    QMdiArea area;
+    forms::setMdiArea(&area);
+    area.show();
+    QPointer<frmOptions> w = new frmOptions();
+    forms::Load(w);
+    forms::Show(w);
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    w->chkEnableLogging->setCheckState(Qt::Checked);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w, &escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int visibleFrames = 0;
+    for (QMdiSubWindow* f : area.subWindowList()) visibleFrames += f->isVisible();
+    EXPECT_EQ(visibleFrames, 0);
+    EXPECT_EQ(basMisc::ReadSetting(basMisc::settings::Logging), QStringLiteral("0"));
+    forms::setMdiArea(nullptr);
+    delete w;
 }
