@@ -1,4 +1,6 @@
 #include "ResultModel.h"
+#include <QColor>
+#include <QFont>
 
 namespace sqltools {
 
@@ -52,9 +54,43 @@ Row ResultModel::row(int r) const {
     return out;
 }
 
+namespace {
+bool numericType(int t) {
+    switch (t) {
+    case ado::adTinyInt: case ado::adSmallInt: case ado::adInteger: case ado::adBigInt:
+    case ado::adSingle: case ado::adDouble: case ado::adNumeric: case ado::adDecimal:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
 QVariant ResultModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
-    return cell(index.row(), index.column()).text;
+    if (!index.isValid()) return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole: {
+        // NULL reads as such, set apart (grey, italic) from an empty text
+        const Cell c = cell(index.row(), index.column());
+        return c.isNull ? QStringLiteral("NULL") : c.text;
+    }
+    case Qt::ForegroundRole:
+        if (cell(index.row(), index.column()).isNull) return QColor(Qt::gray);
+        return {};
+    case Qt::FontRole:
+        if (cell(index.row(), index.column()).isNull) {
+            QFont f;
+            f.setItalic(true);
+            return f;
+        }
+        return {};
+    case Qt::TextAlignmentRole:
+        if (numericType(m_types.value(index.column()))) return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    default:
+        return {};
+    }
 }
 
 QVariant ResultModel::headerData(int section, Qt::Orientation o, int role) const {

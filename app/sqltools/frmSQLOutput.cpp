@@ -1,3 +1,4 @@
+#include <QKeyEvent>
 #include "Statements.h"
 #include "frmSQLOutput.h"
 #include "platform/forms/Layout.h"
@@ -87,6 +88,7 @@ frmSQLOutput::frmSQLOutput(QWidget* parent) : QWidget(parent) {
     auto* box = new QPlainTextEdit(picScroll);
     box->setObjectName(QStringLiteral("txtField"));
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setTabChangesFocus(true);   // Tab goes to the next field
     box->setFixedHeight(box->fontMetrics().lineSpacing() * 2 + 12);
     txtField.push_back(box);
     txtFieldTag.push_back(false);
@@ -154,6 +156,7 @@ void frmSQLOutput::Display(ado::Recordset& rsQuery) {
         cmdEdit->setEnabled(bEditable);
         cmdDelete->setEnabled(bEditable);
         LoadGrid();
+        lvData->setFocus();   // the rows take the keys first, not Add
     });
 }
 
@@ -165,12 +168,26 @@ void frmSQLOutput::LoadGrid() {
             cmdCancel->hide();
             basMisc::BeginStatus(QStringLiteral("Loading Data..."));
             model->load(m_rs);
+            fitColumns();
             lblInfo->setText(QStringLiteral("Record 0 of 0"));
             lblInfo->adjustSize();
             if (model->rowCount() > 0) selectRow(0);
             basMisc::EndStatus();
         },
         [] { basMisc::EndStatus(); });
+}
+
+void frmSQLOutput::fitColumns() {
+    // wide enough for the header and the values of the first screen of rows, within reason;
+    // the user can still drag them
+    QHeaderView* h = lvData->horizontalHeader();
+    const int rows = std::max(1, lvData->viewport()->height() / std::max(1, lvData->verticalHeader()->defaultSectionSize()));
+    h->setResizeContentsPrecision(std::max(rows, 40));
+    const int widest = std::max(forms::TwipsToPixels(6000), 200);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        lvData->resizeColumnToContents(c);
+        if (h->sectionSize(c) > widest) h->resizeSection(c, widest);
+    }
 }
 
 int frmSQLOutput::selectedRow() const {
@@ -238,6 +255,14 @@ void frmSQLOutput::closeEvent(QCloseEvent* e) {
 }
 
 bool frmSQLOutput::eventFilter(QObject* watched, QEvent* e) {
+    // Escape in a box cancels the edit, as the Cancel button does
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && picEdit->isVisible()) {
+        for (QPlainTextEdit* box : txtField)
+            if (box == watched) {
+                cmdCancel_Click();
+                return true;
+            }
+    }
     if (e->type() == QEvent::FocusIn) {
         for (size_t i = 0; i < txtField.size(); ++i)
             if (txtField[i] == watched) txtField_GotFocus(int(i));

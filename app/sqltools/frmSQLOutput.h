@@ -59,6 +59,7 @@ public:
     std::vector<bool> txtFieldTag;   // "Y": changed since filled
 
     // The selected row (0-based), -1 when none.
+    void fitColumns();
     int selectedRow() const;
 
 protected:

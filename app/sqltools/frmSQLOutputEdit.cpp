@@ -86,6 +86,7 @@ void frmSQLOutput::BuildEditBox() {
             auto* t = new QPlainTextEdit(picScroll);
             t->setObjectName(QStringLiteral("txtField"));
             t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            t->setTabChangesFocus(true);
             t->setFixedHeight(t0->height());
             t->setGeometry(t0->x(), l->y() + l->height(), picScroll->width() - 6, t0->height());
             t->setReadOnly(lockedColumn(model->headerText(i)));

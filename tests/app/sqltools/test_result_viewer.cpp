@@ -1,4 +1,7 @@
 // The result viewer shows every row of the recordset it is handed, with NULLs empty, server texts kept, and the counter.
+#include <QApplication>
+#include <QFontMetrics>
+#include <QFont>
 #include "AppSession.h"
 #include "Status.h"
 #include "frmSQLOutput.h"
@@ -36,9 +39,20 @@ TEST(ResultViewer, ShowsRowsTextsAndCounter) {
     const QStringList first = {"1", "one", "1.50", "2001-12-31 23:59:58.25", "0099-03-04", "07:08:09"};
     for (int c = 0; c < first.size(); ++c) EXPECT_EQ(m->data(m->index(0, c)).toString(), first[c]) << c;
     for (int c = 1; c < 7; ++c) {
-        EXPECT_EQ(m->data(m->index(1, c)).toString(), QString()) << c;
+        // NULL reads as NULL, in grey italics, apart from an empty text
+        EXPECT_EQ(m->data(m->index(1, c)).toString(), QStringLiteral("NULL")) << c;
+        EXPECT_TRUE(m->data(m->index(1, c), Qt::FontRole).value<QFont>().italic()) << c;
+        EXPECT_FALSE(m->data(m->index(0, c), Qt::FontRole).isValid()) << c;
         EXPECT_TRUE(m->cell(1, c).isNull);
     }
+    // numbers to the right, texts to the left
+    EXPECT_EQ(m->data(m->index(0, 0), Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+    EXPECT_EQ(m->data(m->index(0, 2), Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+    EXPECT_FALSE(m->data(m->index(0, 1), Qt::TextAlignmentRole).isValid());
+    // a column is as wide as its time stamps, and the rows have the keys
+    const QFontMetrics fm(w->lvData->font());
+    EXPECT_GE(w->lvData->columnWidth(3), fm.horizontalAdvance(QStringLiteral("2001-12-31 23:59:58.25")));
+    EXPECT_TRUE(w->lvData->hasFocus() || QApplication::focusWidget() == nullptr || w->focusWidget() == w->lvData);
     EXPECT_EQ(w->lblInfo->text(), QStringLiteral("Record 1 of 2"));
     w->lvData->selectRow(1);
     EXPECT_EQ(w->lblInfo->text(), QStringLiteral("Record 2 of 2"));

@@ -11,6 +11,8 @@
 #include <QTableView>
 #include <QWidget>
 #include <QCoreApplication>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QTextCursor>
 #include <gtest/gtest.h>
@@ -324,4 +326,24 @@ TEST(RowEditor, LargeValuesOpenQuickly) {
     e.w->cmdSave_Click();
     EXPECT_TRUE(ask.messages.empty()) << ask.prompts().join('\n').toStdString();
     EXPECT_EQ(s.db.psql("SELECT length(v), right(v, 2), position(E'\\n' in v) FROM big"), "5000002|j!|3001");
+}
+
+// Tab moves between the fields instead of typing a tab; Escape cancels the edit.
+TEST(RowEditor, TabMovesOnAndEscapeCancels) {
+    testenv::Session s("edit_keys");
+    s.db.psql(kTable);
+    testenv::ScriptedResponder ask;
+    Editor e;
+    e.w->lvData->selectRow(0);
+    e.w->cmdEdit_Click();
+    ASSERT_TRUE(e.w->picEdit->isVisible());
+    for (QPlainTextEdit* box : e.w->txtField) EXPECT_TRUE(box->tabChangesFocus());
+    const QString before = sqltools::BoxText(e.w->txtField[1]);
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(e.w->txtField[1], &tab);
+    EXPECT_EQ(sqltools::BoxText(e.w->txtField[1]), before);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(e.w->txtField[1], &escape);
+    EXPECT_FALSE(e.w->picEdit->isVisible());
+    EXPECT_TRUE(ask.messages.empty());
 }
