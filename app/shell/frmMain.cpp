@@ -103,6 +103,8 @@ void frmMain::buildPanes() {
     picSQLPane = new QDockWidget(this);
     picSQLPane->setObjectName(QStringLiteral("picSQLPane"));
     picSQLPane->setWindowTitle(QStringLiteral("SQL View"));
+    // Moved by the platform's own drag, which lands it only on the sides allowed here; the
+    // side it is on is read back when the frame closes.
     picSQLPane->setFeatures(QDockWidget::DockWidgetMovable);
     picSQLPane->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
     lblSQLBar = thinBar(picSQLPane, QStringLiteral("lblSQLBar"));
@@ -285,24 +287,6 @@ void frmMain::MDIForm_Resize() {
         picSQLPane->setVisible(pane);
         forms::ArrangeIcons();
     });
-}
-
-void frmMain::MDIForm_DragDrop(QWidget* source, int x, int y) {
-    // Errors while re-docking are ignored: the pane stays where it was.
-    try {
-        if (!source) return;
-        const int w = forms::PixelsToTwips(width()), h = forms::PixelsToTwips(height());
-        if (source->objectName() == QLatin1String("picSideBar")) {
-            const int pw = forms::PixelsToTwips(source->width());
-            if (x < pw) dockSideBar(3);
-            else if (x > w - pw) dockSideBar(4);
-        } else if (source->objectName() == QLatin1String("picSQLPane")) {
-            const int ph = forms::PixelsToTwips(source->height());
-            if (y < ph) dockSQLPane(1);
-            else if (y > h - 2 * ph) dockSQLPane(2);
-        }
-    } catch (...) {
-    }
 }
 
 bool frmMain::MDIForm_Unload() {

@@ -26,7 +26,6 @@ public:
     void MDIForm_Activate();
     void MDIForm_Resize();
     // A pane dropped at x, y (twips, client area); `source` is picSideBar or picSQLPane.
-    void MDIForm_DragDrop(QWidget* source, int x, int y);
     // Unloads the child windows, then saves the layout and closes the session; false when a
     // child window refused to close (the frame stays).
     bool MDIForm_Unload();

@@ -4,6 +4,7 @@
 // load, and a failing cosmetic step of the load that does not skip the checks after it.
 #include "FrameKit.h"
 #include "ProgramPrinter.h"
+#include "utilities/KxUtils.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Twips.h"
 #include "platform/sidebar/SideBar.h"
@@ -111,27 +112,27 @@ TEST_F(FrameTest, StoredDockValuesThePaneCannotTakeKeepTheDefault) {
     EXPECT_EQ(frame.w->sqlPaneDock(), 2);
 }
 
-TEST_F(FrameTest, DroppingAPaneRedocksItByWhereItLands) {
+// A pane is moved by the platform's own drag: the side bar can land only on the left or the
+// right, the bottom pane only at the top or the bottom, neither floats, and the side it landed
+// on is the side stored at the end.
+TEST_F(FrameTest, APaneLandsOnlyOnItsOwnSidesAndThatSideIsKept) {
     frame.start();
     frmMain& w = *frame.w;
-    w.resize(1000, 700);
-    QApplication::processEvents();
-    const int W = forms::PixelsToTwips(w.width()), H = forms::PixelsToTwips(w.height());
-    const int barW = forms::PixelsToTwips(w.picSideBar->width());
-    const int paneH = forms::PixelsToTwips(w.picSQLPane->height());
-    w.MDIForm_DragDrop(w.picSideBar, W - barW / 2, H / 2);       // within its width of the right edge
+    EXPECT_EQ(w.picSideBar->allowedAreas(), Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    EXPECT_EQ(w.picSQLPane->allowedAreas(), Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    for (QDockWidget* pane : {w.picSideBar, w.picSQLPane}) {
+        EXPECT_TRUE(pane->features() & QDockWidget::DockWidgetMovable);
+        EXPECT_FALSE(pane->features() & QDockWidget::DockWidgetFloatable);
+        EXPECT_FALSE(pane->isAreaAllowed(pane == w.picSideBar ? Qt::TopDockWidgetArea : Qt::LeftDockWidgetArea));
+    }
+    // where a drag puts them (the main window's own re-docking), the stored values follow
+    w.addDockWidget(Qt::RightDockWidgetArea, w.picSideBar);
+    w.addDockWidget(Qt::TopDockWidgetArea, w.picSQLPane);
     EXPECT_EQ(w.sideBarDock(), 4);
-    w.MDIForm_DragDrop(w.picSideBar, W / 2, H / 2);              // the middle: stays
-    EXPECT_EQ(w.sideBarDock(), 4);
-    w.MDIForm_DragDrop(w.picSideBar, barW / 2, H / 2);
-    EXPECT_EQ(w.sideBarDock(), 3);
-    w.MDIForm_DragDrop(w.picSQLPane, W / 2, paneH / 2);
     EXPECT_EQ(w.sqlPaneDock(), 1);
-    w.MDIForm_DragDrop(w.picSQLPane, W / 2, H / 2);               // the middle: stays
-    EXPECT_EQ(w.sqlPaneDock(), 1);
-    w.MDIForm_DragDrop(w.picSQLPane, W / 2, H - 2 * paneH + paneH / 2);   // under twice its height
-    EXPECT_EQ(w.sqlPaneDock(), 2);
-    w.MDIForm_DragDrop(nullptr, 0, 0);                            // ignored
+    ASSERT_TRUE(w.MDIForm_Unload());
+    EXPECT_EQ(KxUtils::instance().RegRead(KxUtils::HKEY_CURRENT_USER, "Software\\Corvane", "Button Bar Pos", "-").toInt(), 4);
+    EXPECT_EQ(KxUtils::instance().RegRead(KxUtils::HKEY_CURRENT_USER, "Software\\Corvane", "SQL Pane Pos", "-").toInt(), 1);
 }
 
 TEST_F(FrameTest, TheFrameSpringsBackToItsLeastSize) {
