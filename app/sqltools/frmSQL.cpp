@@ -14,6 +14,7 @@
 #include "platform/ui/Dialogs.h"
 #include "utilities/KxUtils.h"
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -36,6 +37,7 @@ frmSQL::frmSQL(QWidget* parent) : QWidget(parent) {
     txtSQL->setObjectName(QStringLiteral("txtSQL"));
     txtSQL->setToolTip(QStringLiteral("Enter an SQL query to execute"));
     txtSQL->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtSQL->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));   // SQL lines up in columns
     txtSQL->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtSQL->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 

@@ -1,3 +1,5 @@
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include "frmSQLWizard.h"
 #include "Statements.h"
 #include "AssembleSelect.h"
@@ -911,5 +913,13 @@ void frmSQLWizard::cmdOK_Click() {
             ui::MsgBox(QStringLiteral("The SQL dialog that this wizard was initiated from appears to have been closed!"),
                        ui::vbOKOnly | ui::vbCritical, QStringLiteral("Fatal Error"));
         forms::Unload(this);
+        // the window that received the statement comes to the front, not whichever was last
+        if (caller) {
+            QWidget* frame = caller->parentWidget() ? caller->parentWidget() : caller;
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+            frame->raise();
+            caller->activateWindow();
+            caller->txtSQL->setFocus();
+        }
     });
 }
