@@ -36,31 +36,46 @@ bool isFiller(QChar ch, const ImportFormat& f) {
 
 std::optional<QStringList> SplitRecord(const QString& text, const ImportFormat& f, int columns, QString* error) {
     QStringList values(columns);
+    // Values are taken as whole runs of the text rather than character by character.
     if (f.quote) {
+        const QChar q = *f.quote;
         int field = -1;
-        bool inQuotes = false;
-        for (QChar ch : text) {
-            if (ch == *f.quote) {
-                inQuotes = !inQuotes;
-                if (inQuotes) ++field;
-            } else if (inQuotes) {
-                if (field < columns) values[field] += ch;
-            } else if (!isFiller(ch, f)) {
-                if (error) *error = QStringLiteral("Text found outside the quote characters.");
-                return std::nullopt;
+        qsizetype at = 0;
+        const qsizetype n = text.size();
+        while (at < n) {
+            const qsizetype open = text.indexOf(q, at);
+            for (qsizetype i = at; i < (open < 0 ? n : open); ++i) {
+                if (!isFiller(text.at(i), f)) {
+                    if (error) *error = QStringLiteral("Text found outside the quote characters.");
+                    return std::nullopt;
+                }
             }
+            if (open < 0) break;
+            const qsizetype close = text.indexOf(q, open + 1);  // complete records close every quote
+            ++field;
+            if (field < columns) values[field] = text.mid(open + 1, (close < 0 ? n : close) - open - 1);
+            at = close < 0 ? n : close + 1;
         }
     } else {
         int field = 0;
-        for (QChar ch : text) {
-            if (ch == f.delimiter) {
-                ++field;
-            } else if (field < columns) {
-                values[field] += ch;
-            } else if (ch != QLatin1Char(' ') && ch != QLatin1Char('\t')) {
-                if (error) *error = QStringLiteral("Text found after the trailing delimiter.");
-                return std::nullopt;
+        qsizetype at = 0;
+        const qsizetype n = text.size();
+        while (at <= n) {
+            const qsizetype next = text.indexOf(f.delimiter, at);
+            const qsizetype end = next < 0 ? n : next;
+            if (field < columns) {
+                values[field] = text.mid(at, end - at);
+            } else {
+                for (qsizetype i = at; i < end; ++i) {
+                    if (text.at(i) != QLatin1Char(' ') && text.at(i) != QLatin1Char('\t')) {
+                        if (error) *error = QStringLiteral("Text found after the trailing delimiter.");
+                        return std::nullopt;
+                    }
+                }
             }
+            if (next < 0) break;
+            ++field;
+            at = next + 1;
         }
     }
     if (f.valueMarkTo)

@@ -41,7 +41,7 @@ public:
     bool logFailed() const { return m_logFailed; }
 
     // Records per statement; the statement also ends once its text passes batchChars.
-    int batchRows = 250;
+    int batchRows = 500;
     qsizetype batchChars = 256 * 1024;
 
 signals:

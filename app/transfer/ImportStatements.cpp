@@ -24,14 +24,19 @@ QString InsertBatchStatement(const QString& table, const QStringList& columns, c
     for (const QString& c : columns) names << QuoteIdent(c);
     QString sql = QStringLiteral("INSERT INTO ") + QuoteIdent(table) + QStringLiteral(" (") +
                   names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ");
+    qsizetype size = sql.size();
+    for (const QStringList& row : rows)
+        for (const QString& v : row) size += v.size() + 12;
+    sql.reserve(size + 64);
     bool firstRow = true;
     for (const QStringList& row : rows) {
-        sql += firstRow ? QStringLiteral("(") : QStringLiteral(", (");
+        sql += firstRow ? QLatin1String("(") : QLatin1String(", (");
         firstRow = false;
         for (qsizetype i = 0; i < columns.size(); ++i) {
-            if (i) sql += QStringLiteral(", ");
+            if (i) sql += QLatin1String(", ");
             const QString v = i < row.size() ? row.at(i) : QString();
-            sql += v.isEmpty() ? QStringLiteral("DEFAULT") : QuoteLiteral(v);
+            if (v.isEmpty()) sql += QLatin1String("DEFAULT");
+            else sql += QuoteLiteral(v);
         }
         sql += QLatin1Char(')');
     }

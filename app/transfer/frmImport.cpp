@@ -568,7 +568,7 @@ void frmImport::runImport(transfer::ImportJob job) {
     progress.setObjectName(QStringLiteral("dlgImportProgress"));
     progress.setWindowTitle(QStringLiteral("Data Import"));
     progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(500);
+    progress.setMinimumDuration(0);
     progress.setAutoReset(false);
     progress.setAutoClose(false);
     connect(&progress, &QProgressDialog::canceled, this, [this] { cmdStop_Click(); });
@@ -582,6 +582,7 @@ void frmImport::runImport(transfer::ImportJob job) {
                 emit importProgress(imported, errors);
             });
 
+    progress.setValue(0);  // shown at once: from here on the run owns the input
     basMisc::BeginStatus(QStringLiteral("Importing Records..."));
     const bool ran = platform::trap(QStringLiteral("frmImport, cmdImport_Click"), [run] { run->run(); },
                                     [] { basMisc::EndStatus(); });
