@@ -4,6 +4,8 @@
 #include "ImportFixture.h"
 #include "ImportFormat.h"
 #include "ImportStatements.h"
+#include "Commands.h"
+#include "Status.h"
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -79,6 +81,46 @@ TEST(ImportFormat, RecordsAreCompletedSplitOrRefused) {
     EXPECT_EQ(many.expected, 4);
     EXPECT_EQ(many.found, 6);
     EXPECT_EQ(transfer::CheckMessage(many, quoted()), "Too many quote characters found.");
+}
+
+TEST(ImportStatements, TextsForEachServerAndQuotedValues) {
+    const ServerProfile saved = basGlobal::gServerProfile;
+    basGlobal::gServerProfile.major = 7;
+    basGlobal::gServerProfile.minor = 1;
+    basGlobal::gServerProfile.lastSystemOid = 18655;
+    basGlobal::gServerProfile.standardConformingStrings = false;
+    EXPECT_EQ(transfer::TableListQuery(),
+              "SELECT DISTINCT ON(table_name) table_oid, table_name FROM corvane_tables WHERE table_oid > 18655 AND "
+              "table_name NOT LIKE 'corvane_%' AND table_name NOT LIKE 'pg_%' ORDER BY table_name");
+    EXPECT_EQ(transfer::ColumnListQuery(20001),
+              "SELECT column_name FROM corvane_tables WHERE column_position > 0 AND table_oid = 20001 ORDER BY column_position");
+    EXPECT_EQ(transfer::InsertStatement("t\"x", {"a", "b", "c"}, {"it's", "", "back\\slash"}),
+              "INSERT INTO \"t\"\"x\" (\"a\", \"c\") VALUES ('it''s', 'back\\\\slash')");
+    basGlobal::gServerProfile = saved;
+    basGlobal::gServerProfile.major = 15;
+    basGlobal::gServerProfile.lastSystemOid = 16383;
+    basGlobal::gServerProfile.standardConformingStrings = true;
+    EXPECT_TRUE(transfer::TableListQuery().contains("table_oid > 16383::pg_catalog.oid AND"));
+    EXPECT_TRUE(transfer::ColumnListQuery(4294967295u).contains("table_oid = 4294967295::pg_catalog.oid ORDER BY"));
+    EXPECT_EQ(transfer::InsertStatement("t", {"a"}, {""}), "");
+    EXPECT_EQ(transfer::InsertBatchStatement("t", {"a", "b"}, {{"1", ""}, {"", "x'); DROP TABLE t; --"}}),
+              "INSERT INTO \"t\" (\"a\", \"b\") VALUES ('1', DEFAULT), (DEFAULT, 'x''); DROP TABLE t; --')");
+    basGlobal::gServerProfile = saved;
+}
+
+TEST_F(Fixture, TheToolsMenuOpensOneWindow) {
+    open("imp_menu", "CREATE TABLE m (a int)");
+    forms::Unload(w);
+    settle();
+    basMisc::ClearLogView();
+    ASSERT_TRUE(commands::IsBound("mnuToolsImport"));
+    ASSERT_TRUE(commands::Run("mnuToolsImport"));
+    QWidget* first = forms::FindByName("frmImport");
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(commands::Run("mnuToolsImport"));
+    EXPECT_EQ(forms::FindByName("frmImport"), first);
+    EXPECT_EQ(testenv::logTexts().filter("Loading Form: frmImport").size(), 1);
+    w = qobject_cast<frmImport*>(first);
 }
 
 TEST(ImportFile, LinesEndAtCrLfOrCrLfAndKeepTheirEnding) {
