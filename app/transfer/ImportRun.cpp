@@ -118,8 +118,14 @@ void ImportRun::insertRange(size_t from, size_t to) {
     std::vector<QStringList> rows;
     rows.reserve(to - from);
     for (size_t i = from; i < to; ++i) rows.push_back(m_pending[i].values);
+    // The view shows the batch's first row and which records it holds; laying out thousands
+    // of values again on every batch would cost more than sending them.
+    const QString shown = InsertBatchStatement(m_job.table, m_job.columns, {rows.front()}) + QStringLiteral(", ... [") +
+                          QString::number(to - from) + QStringLiteral(" records from lines ") +
+                          QString::number(m_pending[from].line) + QStringLiteral(" to ") +
+                          QString::number(m_pending[to - 1].line) + QLatin1Char(']');
     try {
-        basMisc::ExecuteLogged(InsertBatchStatement(m_job.table, m_job.columns, rows));
+        basMisc::ExecuteLoggedShortened(InsertBatchStatement(m_job.table, m_job.columns, rows), shown);
         m_imported += qint64(to - from);
     } catch (const platform::Error&) {
         // Nothing of the statement stayed: find the refused records by halves, in file order.

@@ -221,7 +221,9 @@ TEST_F(Fixture, ARefusedRecordInABatchCostsOnlyItself) {
         data += "'" + id + "','row " + QByteArray::number(i) + "'\r\n";
     }
     choose(write("n.txt", data), "n", {"id", "label"});
+    basGlobal::gLogging = true;
     w->cmdImport_Click();
+    basGlobal::gLogging = false;
     ASSERT_EQ(answers.messages.size(), 1u);
     EXPECT_TRUE(answers.messages[0].prompt.startsWith("Data import complete. 598 records were imported"));
     EXPECT_EQ(rows("SELECT count(*), count(DISTINCT id), min(label), sum(id) FROM n"),
@@ -230,9 +232,15 @@ TEST_F(Fixture, ARefusedRecordInABatchCostsOnlyItself) {
     ASSERT_EQ(b.size(), 2);
     EXPECT_TRUE(b[0].startsWith("250 250 ")) << b[0].toStdString();
     EXPECT_TRUE(b[1].startsWith("250 251 ")) << b[1].toStdString();
-    // far fewer statements than records
+    // far fewer statements than records; the view names a batch's lines, the file has it whole
     const QStringList inserts = testenv::executed().filter(QRegularExpression("^INSERT INTO \"n\""));
     EXPECT_LT(inserts.size(), 40);
+    EXPECT_TRUE(inserts.contains("INSERT INTO \"n\" (\"id\", \"label\") VALUES ('301', 'row 301'), ... "
+                                 "[300 records from lines 301 to 600]"))
+        << inserts.join("\n").toStdString();
+    EXPECT_TRUE(log().contains("\tExecuting: INSERT INTO \"n\" (\"id\", \"label\") VALUES ('301', 'row 301'), "
+                               "('302', 'row 302'), ('303', 'row 303')"));
+    EXPECT_TRUE(log().contains("('600', 'row 600')\r\n"));
 }
 
 TEST_F(Fixture, UnquotedFilesKeepDefaultsAndRefuseFieldsWithoutAColumn) {
