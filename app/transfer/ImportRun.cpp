@@ -44,6 +44,7 @@ void ImportRun::run() {
     // Multi-row VALUES came with 8.2; older servers get one statement per record.
     m_batches = basGlobal::gServerProfile.atLeast(8, 2);
     m_bytesTotal = file.size();
+    m_batchLimit = std::max(1, batchRows);
 
     ImportFile::Line line;
     while (!m_stopRequested && file.next(line)) {
@@ -90,7 +91,7 @@ void ImportRun::run() {
             } else {
                 m_pendingChars += text.size() + 16 * columns;
                 m_pending.push_back({std::move(*values), std::move(text), first});
-                if (!m_batches || int(m_pending.size()) >= batchRows || m_pendingChars >= batchChars) {
+                if (!m_batches || int(m_pending.size()) >= m_batchLimit || m_pendingChars >= batchChars) {
                     flush();
                     tick(false);
                 }
@@ -105,7 +106,12 @@ void ImportRun::run() {
 
 void ImportRun::flush() {
     if (m_pending.empty()) return;
+    const qint64 errorsBefore = m_errors;
     insertRange(0, m_pending.size());
+    // A refused batch is sent again in halves; where refusals are many (a wrong column
+    // order, say) smaller batches waste less, and clean ones grow back to the full size.
+    if (m_errors > errorsBefore) m_batchLimit = std::max(1, m_batchLimit / 8);
+    else m_batchLimit = std::min(batchRows, m_batchLimit * 2);
     m_pending.clear();
     m_pendingChars = 0;
 }

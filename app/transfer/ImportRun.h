@@ -68,6 +68,7 @@ private:
     qsizetype m_pendingChars = 0;
     qint64 m_imported = 0, m_errors = 0, m_bytesRead = 0, m_bytesTotal = 0;
     qint64 m_lastTick = -1;
+    int m_batchLimit = 1;          // records of the next batch
     bool m_stopRequested = false, m_stopped = false, m_logFailed = false, m_batches = true;
 };
 
