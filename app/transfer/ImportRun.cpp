@@ -47,7 +47,12 @@ void ImportRun::run() {
     m_batchLimit = std::max(1, batchRows);
 
     ImportFile::Line line;
-    while (!m_stopRequested && file.next(line)) {
+    bool atEnd = false;
+    while (!m_stopRequested) {
+        if (!file.next(line)) {
+            atEnd = true;
+            break;
+        }
         const qint64 first = line.number;
         bool invalid = false;
         QString text = decoder.decode(line.bytes, &invalid);
@@ -98,7 +103,7 @@ void ImportRun::run() {
             }
         }
     }
-    m_stopped = m_stopRequested;
+    m_stopped = !atEnd;
     flush();
     m_bytesRead = file.position();
     tick(true);
