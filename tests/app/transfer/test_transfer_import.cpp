@@ -213,6 +213,18 @@ TEST_F(Fixture, RefusedRecordsAreLoggedWithTheirLinesAndTheRunGoesOn) {
     EXPECT_TRUE(text.contains("Data:     '11','unterminated\r\n\r\n"));
 }
 
+TEST_F(Fixture, ALogFileThatCannotBeWrittenStopsTheRunAndSaysSo) {
+    open("imp_nolog", "CREATE TABLE t (id int)");
+    basGlobal::gLogFile = dir.filePath("no such folder/corvane.log");
+    const QString file = write("t.txt", "'1'\n'2'\n'3','extra'\n'4'\n");
+    choose(file, "t", {"id"});
+    w->cmdImport_Click();
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.messages[0].prompt, "Data import stopped. 2 records were imported from " + file +
+                                              "\r\n1 Errors occured and could not be logged to " + basGlobal::gLogFile);
+    EXPECT_EQ(rows("SELECT id FROM t ORDER BY id"), QStringList({"1", "2"}));
+}
+
 TEST_F(Fixture, ARefusedRecordInABatchCostsOnlyItself) {
     open("imp_batch", "CREATE TABLE n (id int UNIQUE, label text)");
     QByteArray data;
