@@ -137,6 +137,15 @@ TEST(ImportFile, LinesEndAtCrLfOrCrLfAndKeepTheirEnding) {
     while (file.next(line)) got << QString::number(line.number) + ":" + line.bytes + ":" + line.ending.toHex();
     EXPECT_EQ(got, QStringList({"1:a:0d0a", "2:b:0d", "3:c:0a", "4:d:0d0a", "5::0d0a", "6:e:"}));
     EXPECT_EQ(file.position(), file.size());
+
+    // a CR LF split across two reads of the file is still one line end
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray((1 << 20) - 1, 'x') + "\r\nb");
+    f.close();
+    ASSERT_TRUE(file.open(path));
+    got.clear();
+    while (file.next(line)) got << QString::number(line.bytes.size()) + ":" + line.ending.toHex();
+    EXPECT_EQ(got, QStringList({QString::number((1 << 20) - 1) + ":0d0a", "1:"}));
 }
 
 TEST_F(Fixture, EveryLineEndImportsTrickyValuesExactly) {
