@@ -245,9 +245,10 @@ ado::Recordset& ObjectBrowser::SelectedRow() {
     return rsList;
 }
 
-QString ObjectBrowser::SelectedValue(const QString& column) {
+QString ObjectBrowser::SelectedValue(const QString& column) const {
     if (SelectedIndex() < 0 || !rsList.IsOpen() || SelectedIndex() >= rsList.RecordCount()) return {};
-    return SelectedRow().Fields(column).Text();
+    // moving the shared recordset to the row changes no state the window shows
+    return const_cast<ObjectBrowser*>(this)->SelectedRow().Fields(column).Text();
 }
 
 void ObjectBrowser::FillDetails(ado::Recordset& row) {

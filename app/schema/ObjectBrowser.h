@@ -124,7 +124,7 @@ public:
     ado::Recordset& SelectedRow();
     ado::Recordset& listRecordset() { return rsList; }
     // A column of the selected entry's row ("" when nothing is selected).
-    QString SelectedValue(const QString& column);
+    QString SelectedValue(const QString& column) const;
 
 protected:
     // Adds a button under the ones added before (1410 x 330 twips), named and captioned.

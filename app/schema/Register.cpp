@@ -2,6 +2,7 @@
 // the popup items of the database, view, sequence, trigger, function and language browsers.
 #include "Commands.h"
 #include "frmDatabases.h"
+#include "frmTriggers.h"
 #include "frmViews.h"
 
 namespace {
@@ -24,6 +25,12 @@ void bind() {
     Bind(QStringLiteral("mnuCTXViews_Comment"), OnWindow<frmViews>(&frmViews::cmdComment_Click));
     Bind(QStringLiteral("mnuCTXViews_Data"), OnWindow(&frmViews::cmdViewData_Click));
     Bind(QStringLiteral("mnuCTXViews_Refresh"), OnWindow<frmViews>(&frmViews::cmdRefresh_Click));
+
+    Bind(QStringLiteral("mnuSchemaTriggers"), OpenOnce<frmTriggers>(QStringLiteral("frmMain, mnuSchemaTriggers_Click")));
+    Bind(QStringLiteral("mnuCTXTriggers_Create"), OnWindow(&frmTriggers::cmdCreateTrig_Click));
+    Bind(QStringLiteral("mnuCTXTriggers_Drop"), OnWindow(&frmTriggers::cmdDropTrig_Click));
+    Bind(QStringLiteral("mnuCTXTriggers_Comment"), OnWindow<frmTriggers>(&frmTriggers::cmdComment_Click));
+    Bind(QStringLiteral("mnuCTXTriggers_Refresh"), OnWindow<frmTriggers>(&frmTriggers::cmdRefresh_Click));
 }
 } // namespace
 

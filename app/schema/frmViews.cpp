@@ -63,7 +63,7 @@ void frmViews::cmdCreateView_Click() {
 QString frmViews::DropStatement() const {
     QString keyword = QStringLiteral("DROP VIEW ");
     if (basGlobal::gServerProfile.modern()) {
-        const QString oid = const_cast<frmViews*>(this)->SelectedValue(QStringLiteral("view_oid"));
+        const QString oid = SelectedValue(QStringLiteral("view_oid"));
         ado::Recordset rs = basMisc::OpenLogged(QStringLiteral("SELECT relkind FROM pg_catalog.pg_class WHERE oid = ") +
                                                 OidConstant(oid.toUInt()));
         if (rs.IsOpen() && !rs.EOF_() && rs.Fields(0).Text() == QLatin1String("m"))
