@@ -4,6 +4,7 @@
 #include "frmDatabases.h"
 #include "frmFunctions.h"
 #include "frmLanguages.h"
+#include "frmSequences.h"
 #include "frmTriggers.h"
 #include "frmViews.h"
 
@@ -45,6 +46,12 @@ void bind() {
     Bind(QStringLiteral("mnuCTXLanguages_Drop"), OnWindow(&frmLanguages::cmdDropLang_Click));
     Bind(QStringLiteral("mnuCTXLanguages_Comment"), OnWindow<frmLanguages>(&frmLanguages::cmdComment_Click));
     Bind(QStringLiteral("mnuCTXLanguages_Refresh"), OnWindow<frmLanguages>(&frmLanguages::cmdRefresh_Click));
+
+    Bind(QStringLiteral("mnuSchemaSequences"), OpenOnce<frmSequences>(QStringLiteral("frmMain, mnuSchemaSequences_Click")));
+    Bind(QStringLiteral("mnuCTXSequences_Create"), OnWindow(&frmSequences::cmdCreateSeq_Click));
+    Bind(QStringLiteral("mnuCTXSequences_Drop"), OnWindow(&frmSequences::cmdDropSeq_Click));
+    Bind(QStringLiteral("mnuCTXSequences_Comment"), OnWindow<frmSequences>(&frmSequences::cmdComment_Click));
+    Bind(QStringLiteral("mnuCTXSequences_Refresh"), OnWindow<frmSequences>(&frmSequences::cmdRefresh_Click));
 }
 } // namespace
 
