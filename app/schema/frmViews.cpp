@@ -83,7 +83,9 @@ void frmViews::cmdViewData_Click() {
         const QString target = basMisc::QuoteIdent(name);
         qint64 count = 0;
         {
-            ado::Recordset rs = basMisc::OpenLogged(QStringLiteral("SELECT count(*) As records FROM ") + target);
+            const QString counting = basGlobal::gServerProfile.modern() ? QStringLiteral("SELECT pg_catalog.count(*) As records FROM ")
+                                                                     : QStringLiteral("SELECT count(*) As records FROM ");
+            ado::Recordset rs = basMisc::OpenLogged(counting + target);
             if (rs.IsOpen() && !rs.EOF_()) count = rs.Fields(QStringLiteral("Records")).Value().toLongLong();
             if (rs.IsOpen()) rs.Close();
         }
