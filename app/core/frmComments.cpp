@@ -1,4 +1,5 @@
 #include "frmComments.h"
+#include "Statements.h"
 #include "platform/forms/Twips.h"
 #include "CommentStore.h"
 #include "Refreshable.h"
@@ -52,9 +53,7 @@ void frmComments::TakeHandOver() {
 
 void frmComments::readComment() {
     const QString sql = comments::ReadQuery(m_oid);
-    basMisc::LogLine(QStringLiteral("Executing: ") + sql);
-    ado::Recordset rs;
-    rs.Open(sql, basGlobal::gConnection);
+    ado::Recordset rs = basMisc::OpenLogged(sql);
     if (!rs.IsOpen() || rs.EOF_()) {
         txtComments->clear();
     } else {
@@ -72,14 +71,12 @@ void frmComments::cmdSave_Click() {
             basMisc::BeginStatus(QStringLiteral("Updating Comment..."));
             const QString text = txtComments->toPlainText();
             QString sql = comments::SaveStatement(basGlobal::gConnection, m_oid, text, m_exists);
-            basMisc::LogLine(QStringLiteral("Executing: ") + sql);
-            const long long rows = basGlobal::gConnection.Execute(sql);
+            const long long rows = basMisc::ExecuteLogged(sql);
             if (m_exists && rows == 0 && sql.startsWith(QLatin1String("UPDATE"))) {
                 // The row went since it was read: store the comment anew rather than lose it.
                 m_exists = false;
                 sql = comments::SaveStatement(basGlobal::gConnection, m_oid, text, false);
-                basMisc::LogLine(QStringLiteral("Executing: ") + sql);
-                basGlobal::gConnection.Execute(sql);
+                basMisc::ExecuteLogged(sql);
             }
             m_exists = true;
             basMisc::SetSQLView(sql);

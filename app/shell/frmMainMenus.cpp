@@ -7,6 +7,7 @@
 #include "frmAbout.h"
 #include "frmOptions.h"
 #include "frmPassword.h"
+#include "Settings.h"
 #include "Statements.h"
 #include "Status.h"
 #include "basGlobal.h"
@@ -185,8 +186,7 @@ void frmMain::mnuSystemAnalyze_Click() {
 void frmMain::mnuUtilitiesDatasources_Click() {
     platform::trap(QStringLiteral("frmMain, mnuUtilitiesDatasources_Click"), [&] {
         basMisc::LogLine(QStringLiteral("Executing: Opening the ODBC Datasource Manager..."));
-        const QString command = KxUtils::instance().RegRead(KxUtils::HKEY_CURRENT_USER, QStringLiteral("Software\\Corvane"),
-                                                            QStringLiteral("ODBC Administrator"), QString());
+        const QString command = basMisc::ReadSetting(basMisc::settings::OdbcAdministrator);
         QStringList words = command == KxUtils::NotFound ? QStringList() : QProcess::splitCommand(command);
         if (words.isEmpty()) {
             ui::MsgBox(QStringLiteral("No ODBC Datasource Manager is configured. Set the value \"ODBC Administrator\" "
