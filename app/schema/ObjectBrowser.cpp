@@ -149,10 +149,10 @@ void ObjectBrowser::Refuse(const QString& text) { ui::MsgBox(text, ui::vbExclama
 void ObjectBrowser::Form_Load() {
     platform::trap(where(QStringLiteral("Form_Load")), [this] {
         if (!m_kind.loadLineInRefresh) basMisc::LogLine(QStringLiteral("Loading Form: ") + m_kind.windowName);
-        forms::SetTwipsSize(this, m_kind.widthTwips, m_kind.heightTwips);
-        if (m_kind.minWidthTwips || m_kind.minHeightTwips)
-            setMinimumSize(TwipsToPixels(m_kind.minWidthTwips ? m_kind.minWidthTwips : m_kind.widthTwips),
-                           TwipsToPixels(m_kind.minHeightTwips ? m_kind.minHeightTwips : m_kind.heightTwips));
+        // the opening size is also the least one unless the kind gives another
+        forms::SetTwipsSize(this, m_kind.widthTwips, m_kind.heightTwips,
+                            m_kind.minWidthTwips ? m_kind.minWidthTwips : m_kind.widthTwips,
+                            m_kind.minHeightTwips ? m_kind.minHeightTwips : m_kind.heightTwips);
     });
     cmdRefresh_Click();
 }
