@@ -171,8 +171,6 @@ void ObjectBrowser::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
-void ObjectBrowser::resizeEvent(QResizeEvent* e) { QWidget::resizeEvent(e); }
-
 bool ObjectBrowser::ShowSystem() const { return m_system && m_system->isChecked(); }
 
 QString ObjectBrowser::SelectedName() const {

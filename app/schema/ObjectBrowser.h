@@ -18,6 +18,11 @@
 //
 // The window's objectName is its class name ("frmViews"): the comment editor and the command
 // table find it by that name.
+//
+// A window of another subsystem folder (users, groups) derives the same way. Its library
+// includes these headers but does not name corvane_schema among its LIBS: the program links
+// every subsystem whole, and a library reached both whole and plainly is defined twice. Its
+// tests link corvane_schema beside it.
 #include "Refreshable.h"
 #include "platform/ado/Ado.h"
 #include <QList>
@@ -156,7 +161,6 @@ protected:
     // "frmViews, <procedure>"
     QString where(const QString& procedure) const;
 
-    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
     ado::Recordset rsList;

@@ -103,10 +103,15 @@ TEST_F(Sequences, CreateChecksWholeNumbersThenCreatesAndDrops) {
     w->cmdCreateSeq_Click();
     e = qobject_cast<frmAddSequence*>(forms::FindByName("frmAddSequence"));
     ASSERT_NE(e, nullptr);
+    forms::Unload(w);
+    flush();
     e->txtName->setText("bare");
     for (QLineEdit* b : {e->txtIncrement, e->txtStart, e->txtMinimum, e->txtMaximum, e->txtCache}) b->clear();
     e->cmdCreate_Click();
     EXPECT_TRUE(testenv::executed().contains("CREATE SEQUENCE \"bare\"")) << "empty boxes add no clause";
+    auto* reopened = qobject_cast<frmSequences*>(forms::FindByName("frmSequences"));
+    ASSERT_NE(reopened, nullptr) << "a create while the browser is closed opens it again";
+    EXPECT_TRUE(entries(reopened->list()).contains("bare"));
 }
 
 TEST(SequenceCommands, MenuAndPopupItemsBound) {
