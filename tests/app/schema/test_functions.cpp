@@ -6,6 +6,7 @@
 #include "controls/selector/Kx_AdoSelector.h"
 #include "frmAddFunction.h"
 #include "frmFunctions.h"
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -140,6 +141,26 @@ TEST_F(Functions, EditorTypeListsArgumentOrderAndChecks) {
                                     "You must select a language for the function!", "You must enter an SQL statement!",
                                     "You must enter the path to the object library containing the function!"}));
     EXPECT_NE(forms::FindByName("frmAddFunction"), nullptr);
+}
+
+// The filter's prefixes are matched literally whatever the server's string setting.
+TEST_F(Functions, SystemFilterEscapesTheUnderscoreUnderBothStringSettings) {
+    db->psql("CREATE FUNCTION pg_mine() RETURNS int4 LANGUAGE sql AS 'SELECT 1';"
+             "CREATE FUNCTION pgsum() RETURNS int4 LANGUAGE sql AS 'SELECT 1';"
+             "CREATE FUNCTION corvanex() RETURNS int4 LANGUAGE sql AS 'SELECT 1'");
+    for (const char* setting : {"on", "off"}) {
+        basGlobal::gConnection.Execute(QString("SET standard_conforming_strings = %1").arg(setting));
+        basGlobal::gServerProfile.refreshStrings(basGlobal::gConnection);
+        frmFunctions* w = forms::DefaultInstance<frmFunctions>();
+        w->cmdRefresh_Click();
+        EXPECT_EQ(entries(w->list()), (QStringList{"corvanex", "pgsum"})) << setting;
+        EXPECT_TRUE(asked().isEmpty()) << setting;
+        w->list()->setCurrentRow(-1);
+        w->findChild<QCheckBox*>("chkFunctions")->click();
+        EXPECT_TRUE(entries(w->list()).contains("pg_mine")) << setting;
+        EXPECT_TRUE(entries(w->list()).contains("corvane_get_desc")) << setting;
+        w->findChild<QCheckBox*>("chkFunctions")->click();
+    }
 }
 
 TEST(FunctionCommands, MenuAndPopupItemsBound) {
