@@ -147,6 +147,12 @@ TEST_F(Admin, UsersWindowDropsTheSelectedUserAfterAskingByName) {
         if (w->grid()->list()->topLevelItem(i - 1)->text(0) == name) row = i;
     ASSERT_GT(row, 0);
     w->grid()->lvData_ItemClick(w->grid()->list()->topLevelItem(row - 1));
+    // a double click opens the modify window for that row's user
+    w->grid()->lvData_DblClick();
+    auto* modify = qobject_cast<frmModifyUser*>(forms::FindByName("frmModifyUser"));
+    ASSERT_NE(modify, nullptr);
+    EXPECT_EQ(modify->szUsername, name);
+    forms::Unload(modify);
     answers.answers = {ui::vbNo};
     w->cmdDrop_Click();
     EXPECT_EQ(answers.messages.back().prompt, "Are you sure you wish to delete user '" + name + "'?");
