@@ -128,7 +128,7 @@ frmPrivileges::frmPrivileges(QWidget* parent) : QWidget(parent) {
     chkPublic->setObjectName(QStringLiteral("chkPublic"));
     chkPublic->setToolTip(QStringLiteral("Set privileges to 'PUBLIC'"));
     chkPublic->setLayoutDirection(Qt::RightToLeft);
-    grid->addWidget(chkPublic, 2, 0, 1, 2, Qt::AlignLeft);
+    grid->addWidget(chkPublic, 2, 0, 1, 2, Qt::AlignLeft | Qt::AlignAbsolute);
 
     auto* bottom = new QHBoxLayout;
     auto* fraPrivilege = new QGroupBox(QStringLiteral("Privilege"), picControls);
