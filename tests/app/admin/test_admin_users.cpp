@@ -45,6 +45,8 @@ TEST(UserStatements, ForEachServer) {
     EXPECT_EQ(users::AlterStatement("bob", "", std::nullopt, true, profile(15)), " ALTER USER bob VALID UNTIL 'infinity'");
     EXPECT_EQ(users::AlterStatement("user", "", QDate(2027, 3, 4), false, profile(15)),
               " ALTER USER \"user\" VALID UNTIL '2027-03-04 01:00:00'");
+    // 7.x reads the month first, with the locale's separator
+    EXPECT_EQ(users::AlterStatement("bob", "", QDate(2027, 3, 4), false, profile(7)), " ALTER USER bob VALID UNTIL '03/04/2027 01:00:00'");
     for (const char* plain : {"bob", "_x9"}) EXPECT_TRUE(users::PlainName(plain)) << plain;
     for (const char* quoted : {"Bob", "9x", "a b", "select", "x\"y"}) EXPECT_FALSE(users::PlainName(quoted)) << quoted;
 }
