@@ -1,3 +1,5 @@
+#include "Settings.h"
+#include "Statements.h"
 #include "frmSQL.h"
 #include "SqlFile.h"
 #include "StatementText.h"
@@ -20,8 +22,6 @@
 
 
 namespace {
-const QString kKey = QStringLiteral("Software\\Corvane");
-const QString kViewer = QStringLiteral("Recordset Viewer");
 QString where(const char* proc) { return QStringLiteral("frmSQL, ") + QLatin1String(proc); }
 } // namespace
 
@@ -85,7 +85,7 @@ void frmSQL::Form_Load() {
         kxsExporters->setIndexList(keys);
         kxsExporters->LoadList();
         kxsExporters->SelectItemText(
-            KxUtils::instance().RegRead(KxUtils::HKEY_CURRENT_USER, kKey, kViewer, QStringLiteral("Screen")));
+            basMisc::ReadSetting(basMisc::settings::RecordsetViewer));
         bEdited = false;
         resize(forms::TwipsToPixels(6705), forms::TwipsToPixels(3600));
     });
@@ -116,8 +116,7 @@ void frmSQL::cmdExecute_Click() {
         [&] {
             const QString text = SQLText();
             if (text.size() < 5) return;
-            KxUtils::instance().RegWrite(KxUtils::HKEY_CURRENT_USER, kKey, kViewer, KxUtils::ValString,
-                                         kxsExporters->Caption());
+            basMisc::WriteSetting(basMisc::settings::RecordsetViewer, kxsExporters->Caption());
             const QString statement = sqltools::NormaliseStatement(text);
             if (!sqltools::HasStatement(statement)) {
                 // Only blanks and comments: nothing would run, so nothing is reported as run.
@@ -125,7 +124,7 @@ void frmSQL::cmdExecute_Click() {
                            QStringLiteral("Error"));
                 return;
             }
-            basMisc::LogLine(QStringLiteral("Executing: ") + statement);
+            basMisc::LogExecuting(statement);
             if (!sqltools::IsSelect(statement)) {
                 basMisc::BeginStatus(QStringLiteral("Executing SQL Query..."));
                 basGlobal::gConnection.Execute(statement);

@@ -1,3 +1,4 @@
+#include "Statements.h"
 #include "frmSQLOutput.h"
 #include "QueryAnalysis.h"
 #include "SqlText.h"
@@ -109,10 +110,8 @@ bool frmSQLOutput::isPlainTable(const QString& asWritten, const QString& bare) c
     // the statements would.
     const QString sql = QStringLiteral("SELECT relkind FROM pg_class WHERE oid = to_regclass('") +
                         basMisc::EscapeString(asWritten) + QStringLiteral("')");
-    basMisc::LogLine(QStringLiteral("Executing: ") + sql);
     try {
-        ado::Recordset rs;
-        rs.Open(sql, basGlobal::gConnection);
+        ado::Recordset rs = basMisc::OpenLogged(sql);
         if (rs.EOF_()) return false;
         const QString kind = rs.Fields(0).Text();
         return kind == QLatin1String("r") || kind == QLatin1String("p") || kind == QLatin1String("f");
