@@ -1,4 +1,5 @@
 #include "frmPsql.h"
+#include "Settings.h"
 #include "Status.h"
 #include "basGlobal.h"
 #include "frmPsqlCommand.h"
@@ -129,7 +130,7 @@ void frmPsql::cmdExecute_Click() {
         // The terminal starts whatever it is given and reports nothing back: a psql that is not
         // there is caught here, before the terminal opens and closes again.
         const QString psql = psqllaunch::FindProgram(txtPath->text());
-        QString terminal = basMisc::ReadSetting(psqllaunch::TerminalEmulator);
+        QString terminal = basMisc::ReadSetting(basMisc::settings::TerminalEmulator);
         if (terminal == KxUtils::NotFound) terminal.clear();
         terminal = psqllaunch::FindProgram(terminal);
         int result = shell::ErrFileNotFound;

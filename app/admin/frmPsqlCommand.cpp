@@ -26,12 +26,4 @@ QString FindProgram(const QString& program) {
     return QStandardPaths::findExecutable(program);
 }
 
-QString DefaultTerminalEmulator() {
-    for (const char* name : {"x-terminal-emulator", "xterm"}) {
-        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        if (!found.isEmpty()) return found;
-    }
-    return {};
-}
-
 } // namespace psqllaunch

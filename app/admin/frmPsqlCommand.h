@@ -2,7 +2,6 @@
 // How the psql launcher starts psql: the argument lists for psql and for the terminal it runs
 // in, and where those programs are found. No password is ever among the arguments (others can
 // read a process's arguments); psql asks for it in the terminal.
-#include "Settings.h"
 #include <QString>
 #include <QStringList>
 
@@ -18,12 +17,5 @@ QStringList TerminalArguments(const QString& psql, const QStringList& psqlArgs);
 // The program as it will be started: a path when it names an executable file, a bare name
 // looked up on PATH; empty when there is no such program.
 QString FindProgram(const QString& program);
-
-// The first of x-terminal-emulator and xterm on PATH; empty when neither is there.
-QString DefaultTerminalEmulator();
-
-// name, default when missing: the terminal psql runs in.
-inline const basMisc::Setting TerminalEmulator{"Terminal Emulator",
-                                                [] { return QVariant(DefaultTerminalEmulator()); }};
 
 } // namespace psqllaunch

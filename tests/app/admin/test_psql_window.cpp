@@ -3,6 +3,7 @@
 // password, the error for a psql that is not there, and the file dialog.
 #include "AppSession.h"
 #include "ScriptedResponder.h"
+#include "Settings.h"
 #include "basGlobal.h"
 #include "frmPsql.h"
 #include "frmPsqlCommand.h"
@@ -16,10 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
-#include <ostream>
-
-// Readable failures for texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -73,7 +70,7 @@ TEST_F(Psql, FirstOpeningShowsTheSessionAndStoresItPerDatasource) {
 
 TEST_F(Psql, StartsPsqlInTheTerminalWithoutThePassword) {
     testenv::Session s("psql_start");
-    basMisc::WriteSetting(psqllaunch::TerminalEmulator, "sh");   // any program on PATH stands in
+    basMisc::WriteSetting(basMisc::settings::TerminalEmulator, "sh");   // any program on PATH stands in
     shell::Recorder shell;
     frmPsql w;
     w.txtPath->setText(psqlBinary());
@@ -102,7 +99,7 @@ TEST_F(Psql, PsqlOrTerminalMissingGivesTheStopBox) {
         SCOPED_TRACE(c.psql.toStdString() + " in " + c.terminal.toStdString());
         responder.messages.clear();
         basMisc::ClearLogView();
-        basMisc::WriteSetting(psqllaunch::TerminalEmulator, c.terminal);
+        basMisc::WriteSetting(basMisc::settings::TerminalEmulator, c.terminal);
         w.txtPath->setText(c.psql);
         w.cmdExecute_Click();
         ASSERT_EQ(responder.messages.size(), 1u);

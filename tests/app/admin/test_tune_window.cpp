@@ -15,10 +15,6 @@
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <ostream>
-
-// Readable failures for texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
