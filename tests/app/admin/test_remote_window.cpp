@@ -104,8 +104,11 @@ TEST_F(RemoteWindow, EnterRunsTheCommandAndASecondRunReplacesTheOutput) {
     w->txtCmd->setText("uname -a");
     QTest::keyClick(w->txtCmd, Qt::Key_Return);
     const QString first = w->txtOP->toPlainText();
-    EXPECT_TRUE(first.contains("line one\nline two")) << first.toStdString();
-    EXPECT_TRUE(first.contains("warning: x"));
+    // the two streams interleave by arrival; each keeps its own order
+    QStringList lines = first.split('\n');
+    EXPECT_EQ(lines.size(), 3) << first.toStdString();
+    EXPECT_TRUE(lines.removeOne("warning: x")) << first.toStdString();
+    EXPECT_EQ(lines, (QStringList{"line one", "line two"}));
     EXPECT_EQ(server.request().command, "uname -a");
     EXPECT_EQ(server.request().password, "tiger");
     EXPECT_EQ(w->Remmick->Hostname(), "127.0.0.1");
