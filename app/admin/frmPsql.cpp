@@ -79,7 +79,7 @@ void frmPsql::Form_Load() {
         if (database.isEmpty()) database = gUsername;
         txtDatabase->setText(kx.RegRead(KxUtils::HKEY_CURRENT_USER, kNames, gDatasource, database));
         txtPath->setText(kx.RegRead(KxUtils::HKEY_LOCAL_MACHINE, kCorvane, kPsqlPath, kDefaultPsql));
-        forms::SetTwipsSize(this, 5295, 3360);
+        forms::SetTwipsSize(this, 5295, 3360, 5295, 3360);
     });
 }
 

@@ -88,7 +88,7 @@ bool frmRexec::IsLocalHost(const QString& host) {
 
 void frmRexec::Form_Load() {
     platform::trap(QStringLiteral("frmRexec, Form_Load"), [this] {
-        forms::SetTwipsSize(this, 4365, 3075);
+        forms::SetTwipsSize(this, 4365, 3075, 4365, 3075);
         basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
         txtUID->setText(basGlobal::gUsername);
         QString host = basGlobal::gConnection.Property(QStringLiteral("Server Name")).toString();

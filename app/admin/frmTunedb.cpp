@@ -68,7 +68,7 @@ void frmTunedb::Form_Load() {
         QStringLiteral("frmTunedb, Form_Load"),
         [this] {
             basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
-            forms::SetTwipsSize(this, 4395, 1695);
+            forms::SetTwipsSize(this, 4395, 1695, 4395, 1695);
             quint32 table = basMisc::ObjectExists(QStringLiteral("msysconf"), basMisc::okTable);
             if (table == 0) {
                 if (ui::MsgBox(QStringLiteral("The MSysConf table does not exist. Do you want it to be created?"),
