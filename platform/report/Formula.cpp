@@ -130,6 +130,7 @@ private:
 };
 
 void bindNode(Formula::Node& n, const DataSource& data, const QString& formula) {
+    for (auto& a : n.args) bindNode(a, data, formula);
     if (n.kind == Formula::Node::Field) {
         n.column = data.columnIndex(n.name);
         if (n.column < 0)
@@ -144,7 +145,6 @@ void bindNode(Formula::Node& n, const DataSource& data, const QString& formula) 
                                   QStringLiteral("The formula function %1 is not known (no formula function library has it).").arg(n.name),
                                   QStringLiteral("Report Engine"));
     }
-    for (auto& a : n.args) bindNode(a, data, formula);
 }
 
 QVariant valueOf(const Formula::Node& n, const DataSource& data, long long row) {
