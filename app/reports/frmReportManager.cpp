@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -96,8 +97,18 @@ frmReportManager::frmReportManager(QWidget* parent) : QWidget(parent) {
     connect(cmdRemove, &QPushButton::clicked, this, [this] { cmdRemove_Click(); });
     connect(trvReports, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { trvReports_NodeClick(node); });
     basMisc::PopupOnRightButtonUp(trvReports, QStringLiteral("mnuCTXReportManager"));
+    // the popup's commands act on the selected node: a right click must not select another
+    trvReports->viewport()->installEventFilter(this);
 
     Form_Load();
+}
+
+bool frmReportManager::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == trvReports->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 QString frmReportManager::NodeKey(const QTreeWidgetItem* node) {

@@ -32,4 +32,7 @@ public:
     QGroupBox* fraReport;
     QLineEdit* txtAuthor;
     QPlainTextEdit* txtDescription;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

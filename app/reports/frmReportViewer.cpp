@@ -61,7 +61,8 @@ void frmReportViewer::RunReport(const QString& szFile, const QString& szSQL, boo
                 // A report only reads: its statement runs where it cannot change anything,
                 // and the transaction is rolled back once the rows are on the client.
                 ado::Transaction readOnly(basGlobal::gConnection);
-                basMisc::ExecuteLogged(QStringLiteral("SET TRANSACTION READ ONLY"));
+                if (basGlobal::gServerProfile.atLeast(7, 4))   // older servers have no read-only transactions
+                    basMisc::ExecuteLogged(QStringLiteral("SET TRANSACTION READ ONLY"));
                 rsReport = basMisc::OpenLogged(szSQL);
                 readOnly.Rollback();
             }
