@@ -60,8 +60,8 @@ void frmPrinter::Form_Load() {
         const QStringList printers = basMisc::InstalledPrinters();
         for (const QString& name : printers) lstPrinters->addItem(name);
         lstPrinters->setCurrentRow(-1);
-        lblCurrent->setText(KxUtils::instance().RegRead(KxUtils::HKEY_CURRENT_USER, basMisc::SettingsKey, QStringLiteral("Printer"),
-                                                        QStringLiteral("No Default Printer Currently Selected")));
+        const QString saved = basMisc::ReadSetting(basMisc::settings::Printer);
+        lblCurrent->setText(saved == KxUtils::NotFound ? QStringLiteral("No Default Printer Currently Selected") : saved);
         if (printers.isEmpty())
             // without a printing service Qt lists nothing: tell the user rather than show an empty list
             ui::MsgBox(QStringLiteral("No printers were found on this system (is the printing service, CUPS, installed and "
@@ -91,8 +91,7 @@ void frmPrinter::lstPrinters_DblClick() {
 void frmPrinter::cmdOK_Click() {
     platform::trap(QStringLiteral("frmPrinter, cmdOK_Click"), [&] {
         const QString chosen = lblCurrent->text();
-        KxUtils::instance().RegWrite(KxUtils::HKEY_CURRENT_USER, basMisc::SettingsKey, QStringLiteral("Printer"),
-                                     KxUtils::ValString, chosen);
+        basMisc::WriteSetting(basMisc::settings::Printer, chosen);
         const QStringList printers = basMisc::InstalledPrinters();
         for (int i = 0; i < lstPrinters->count(); ++i)
             if (lstPrinters->item(i)->text() == chosen) {

@@ -1,5 +1,4 @@
 #include "frmReportManager.h"
-#include "Artwork.h"
 #include "HelperCaches.h"
 #include "PopupTrigger.h"
 #include "ReportCatalogue.h"
@@ -129,9 +128,9 @@ void frmReportManager::Refresh_List() {
         trvReports->clear();
         auto* root = new QTreeWidgetItem(trvReports, {QStringLiteral("Categories")});
         root->setData(0, KeyRole, QStringLiteral("ROOT::"));
-        root->setIcon(0, basMisc::SideBarPicture(QStringLiteral("Manager")));
+        root->setIcon(0, style()->standardIcon(QStyle::SP_DriveHDIcon));
         const QIcon folder = style()->standardIcon(QStyle::SP_DirIcon);
-        const QIcon report = basMisc::SideBarPicture(QStringLiteral("Reports"));
+        const QIcon report = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
         const auto& reports = basGlobal::gReports;
         for (std::size_t i = 1; i < reports.size(); ++i) {
             const QString catKey = QStringLiteral("CAT::") + reports[i].Category;

@@ -1,7 +1,6 @@
 #pragma once
-// The report windows' tests: a Reports folder of the test's own, a fake status surface, a
-// scripted responder, the error reporter writing to a log file of the test's own, and the
-// catalogue's records built byte by byte.
+// The report windows' tests: the session fixture's status surface and responder, a Reports
+// folder and a log file of the test's own, and the catalogue's records built byte by byte.
 #include "AppSession.h"
 #include "ReportCatalogue.h"
 #include "ReportError.h"
@@ -17,9 +16,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << "{\"" << l.join("\", \"").toStdString() << "\"}"; }
 
 namespace reportstest {
 
@@ -47,17 +43,12 @@ inline void writeAll(const QString& path, const QByteArray& bytes) {
 // Deletes the windows that closed (they go at the next turn of the event loop).
 inline void flushClosed() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-struct ReportsTest : ::testing::Test {
-    testenv::FakeStatusSurface surface;
-    testenv::ScriptedResponder responder;
+struct ReportsTest : testenv::SessionTest {
     QTemporaryDir scratch;
     QString folder;
 
     void SetUp() override {
-        basMisc::InstallErrorReporting();
-        basMisc::setStatusSurface(&surface);
-        basMisc::ClearLogView();
-        basGlobal::gLogging = false;
+        testenv::SessionTest::SetUp();
         basGlobal::gLogFile = scratch.filePath(QStringLiteral("corvane.log"));
         folder = scratch.filePath(QStringLiteral("Reports"));
         QDir().mkpath(folder);
@@ -68,7 +59,7 @@ struct ReportsTest : ::testing::Test {
         forms::UnloadAll();
         flushClosed();
         qunsetenv("CORVANE_REPORTS_DIR");
-        basMisc::setStatusSurface(nullptr);
+        testenv::SessionTest::TearDown();
     }
     QString dat() const { return folder + QStringLiteral("/Reports.dat"); }
     QString bak() const { return folder + QStringLiteral("/Reports.bak"); }
