@@ -74,6 +74,8 @@ void frmReportViewer::RunReport(const QString& szFile, const QString& szSQL, boo
             crViewer->setDisplayGroupTree(bShowTree);
             crViewer->setReportSource(layout);
             crViewer->ViewReport();
+            // a formula that fails shows "#Error" in its cells; the log says why
+            if (!layout->formulaError().isEmpty()) basMisc::LogLine(QStringLiteral("Report formula error: ") + layout->formulaError());
             basMisc::EndStatus();
         },
         [] { basMisc::EndStatus(); });

@@ -151,7 +151,8 @@ void ReportViewer::render() {
 void ReportViewer::fillTree() {
     m_tree->clear();
     if (!m_layout) return;
-    auto* root = new QTreeWidgetItem(m_tree, {m_layout->definition().Title});
+    const QString title = m_layout->definition().Title;
+    auto* root = new QTreeWidgetItem(m_tree, {title.isEmpty() ? tr("Report") : title});
     root->setData(0, Qt::UserRole, 0LL);
     std::vector<QTreeWidgetItem*> items;
     const auto& groups = m_layout->groups();

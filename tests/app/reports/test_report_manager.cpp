@@ -3,6 +3,7 @@
 #include "ReportsFixture.h"
 #include "frmReportAdd.h"
 #include "frmReportManager.h"
+#include "frmReportViewer.h"
 #include "platform/report/ReportFile.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -135,6 +136,25 @@ TEST_F(ReportsTest, BrowseReadsTheReportFilesDetails) {
     EXPECT_EQ(add->txtFile->text(), bad);
     EXPECT_TRUE(responder.prompts().back().contains(QStringLiteral("frmReportAdd, cmdBrowseFile_Click")));
     EXPECT_FALSE(surface.busy);
+}
+
+// After a reading that stopped early the tree keeps nodes whose numbers gReports no longer has.
+TEST_F(ReportsTest, StaleNodesAreReportedNotFollowed) {
+    writeAll(dat(), record(rec("A", "X")) + record(rec("B", "X")));
+    auto* m = forms::DefaultInstance<frmReportManager>();
+    writeAll(dat(), "short");
+    m->Refresh_List();
+    ASSERT_EQ(responder.prompts().back(), QStringLiteral("The Report Data file (") + dat() + QStringLiteral(") is corrupt or missing!"));
+    QTreeWidgetItem* b = m->trvReports->findItems(QStringLiteral("B"), Qt::MatchRecursive).value(0);
+    ASSERT_TRUE(b);
+    m->trvReports_NodeClick(b);
+    EXPECT_TRUE(responder.prompts().back().contains(QStringLiteral("Function: frmReportManager, trvReports_NodeClick")));
+    m->trvReports->setCurrentItem(b);
+    m->cmdView_Click();
+    EXPECT_TRUE(responder.prompts().back().contains(QStringLiteral("Function: frmReportManager, cmdView_Click")));
+    auto* viewer = qobject_cast<frmReportViewer*>(forms::FindByName(QStringLiteral("frmReportViewer")));
+    ASSERT_TRUE(viewer);   // opened before the number was read, and left empty
+    EXPECT_FALSE(viewer->crViewer->reportSource());
 }
 
 TEST_F(ReportsTest, MenuAndPopupCommandsReachTheManager) {

@@ -122,6 +122,22 @@ TEST_F(ViewerTest, AFailingStatementLeavesTheWindowOpenAndEmpty) {
     EXPECT_FALSE(v->crViewer->reportSource());
 }
 
+TEST_F(ViewerTest, CachesRefreshedAfterTheViewerAppearsSequencesFirst) {
+    basSQL::Chk_HelperObjects();
+    writeAll(dat(), record({"Hosts", "Inventory", reportFile, "SELECT region, name, cpus FROM hosts", "", "", "0", "1", "1"}));
+    auto* m = forms::DefaultInstance<frmReportManager>();
+    m->trvReports->setCurrentItem(m->trvReports->findItems(QStringLiteral("Hosts"), Qt::MatchRecursive).value(0));
+    basMisc::ClearLogView();
+    m->cmdView_Click();
+    ASSERT_TRUE(responder.messages.empty()) << responder.prompts().join('\n').toStdString();
+    const QStringList log = testenv::logTexts();
+    const auto at = [&](const QString& line) { return log.indexOf(line); };
+    ASSERT_GE(at(QStringLiteral("Loading Form: frmReportViewer")), 0);
+    EXPECT_LT(at(QStringLiteral("Loading Form: frmReportViewer")), at(QStringLiteral("Updating Sequence Cache...")));
+    EXPECT_LT(at(QStringLiteral("Updating Sequence Cache...")), at(QStringLiteral("Updating Table Cache...")));
+    EXPECT_LT(at(QStringLiteral("Updating Table Cache...")), at(QStringLiteral("Preparing Report...")));
+}
+
 // The reports shipped with the program, through the manager, on a database with the helper set.
 TEST_F(ViewerTest, ShippedSampleReportsRun) {
     ASSERT_TRUE(reporttest::registerFunctionLibrary());

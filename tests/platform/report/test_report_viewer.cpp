@@ -2,6 +2,7 @@
 #include "TestEnv.h"
 #include "platform/report/ReportViewer.h"
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -43,6 +44,16 @@ TEST(ReportViewer, HundredThousandRowsFromTheServer) {
     ASSERT_TRUE(viewer.search(QStringLiteral("row 99999")));
     EXPECT_EQ(viewer.currentPage(), layout->pageCount() - 1);
     EXPECT_FALSE(viewer.search(QStringLiteral("row 99999")));   // no second hit
+
+    // paging through many pages keeps one page's drawing, not one per page seen
+    auto residentKb = [] {
+        QFile f(QStringLiteral("/proc/self/statm"));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll().split(' ').value(1).toLongLong() * 4;
+    };
+    const long long before = residentKb();
+    for (int p = 0; p < 150; ++p) viewer.showPage(p);
+    EXPECT_LT(residentKb() - before, 100 * 1024);   // 150 pages kept would be over 400 MB
 
     // zoom redraws the one page at another size
     const QSize at100 = viewer.pageImage().size();
