@@ -14,6 +14,10 @@ struct Formula::Node {
 
 namespace {
 
+bool isIfEqual(const Formula::Node& n) {
+    return n.kind == Formula::Node::Call && n.name.compare(QLatin1String("IfEqual"), Qt::CaseInsensitive) == 0;
+}
+
 class Parser {
 public:
     Parser(const QString& t) : s(t) {}
@@ -138,7 +142,11 @@ void bindNode(Formula::Node& n, const DataSource& data, const QString& formula) 
                                   QStringLiteral("The field {%1} of the formula \"%2\" is not in the report's data.").arg(n.name, formula),
                                   QStringLiteral("Report Engine"));
     }
-    if (n.kind == Formula::Node::Call) {
+    if (isIfEqual(n)) {
+        if (n.args.size() != 4)
+            throw platform::Error(err::InvalidFormat, QStringLiteral("IfEqual takes four arguments in \"%1\".").arg(formula),
+                                  QStringLiteral("Report Engine"));
+    } else if (n.kind == Formula::Node::Call) {
         n.library = FunctionLibraries::instance().find(n.name);
         if (!n.library)
             throw platform::Error(err::InvalidFormat,
@@ -155,6 +163,10 @@ QVariant valueOf(const Formula::Node& n, const DataSource& data, long long row) 
         if (n.column < 0) throw platform::Error(err::FieldMissing, QStringLiteral("The formula is not bound to data."));
         return data.isNull(row, n.column) ? QVariant() : QVariant(data.text(row, n.column));
     case Formula::Node::Call: {
+        if (isIfEqual(n)) {
+            const bool same = valueOf(n.args[0], data, row).toString() == valueOf(n.args[1], data, row).toString();
+            return valueOf(n.args[same ? 2 : 3], data, row);
+        }
         QVariantList args;
         for (const auto& a : n.args) args << valueOf(a, data, row);
         return n.library->Call(n.name, args);

@@ -4,6 +4,8 @@
 //   "text" or 'text'             a text ("" or '' inside stands for one quote)
 //   12, -3, 1.5                  a number
 //   Name(arg, ...)               a function of a formula function library
+//   IfEqual(a, b, then, else)    `then` where a and b are the same text, else `else`
+//                                (only the branch taken is worked out)
 //   a & b                        the texts joined
 // Functions are looked up in the libraries when the formula is bound to its data.
 #include "DataSource.h"

@@ -66,8 +66,9 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
     m_scroll->setAlignment(Qt::AlignHCenter);
     m_canvas = new QLabel;
     m_scroll->setWidget(m_canvas);
-    m_split->setStretchFactor(0, 1);
-    m_split->setStretchFactor(1, 4);
+    m_split->setStretchFactor(0, 0);
+    m_split->setStretchFactor(1, 1);
+    m_split->setSizes({200, 800});   // the page gets the room, the tree a column
     outer->addWidget(m_split, 1);
 }
 

@@ -19,7 +19,7 @@ struct ViewerTest : ReportsTest {
         ReportsTest::SetUp();
         session = std::make_unique<testenv::Session>(QStringLiteral("reports_viewer"));
         session->db.psql(QStringLiteral(
-            "CREATE TABLE hosts (region text, name text, cpus int);"
+            "CREATE TABLE hosts (region text, name text, cpus int, price numeric(10,2));"
             "INSERT INTO hosts VALUES ('west', 'alpha', 4), ('east', 'bravo', 8), ('west', 'charlie', 16), ('north', 'delta', 2);"));
         report::ReportFile r;
         r.Title = QStringLiteral("Hosts by Region");
@@ -153,7 +153,11 @@ TEST_F(ViewerTest, ShippedSampleReportsRun) {
     ASSERT_TRUE(responder.messages.empty()) << responder.prompts().join('\n').toStdString();
     const QStringList expected{"Tables with Row Counts", "Users", "Functions", "Triggers"};
     QStringList names;
-    for (std::size_t i = 1; i < basGlobal::gReports.size(); ++i) names << basGlobal::gReports[i].Name;
+    for (std::size_t i = 1; i < basGlobal::gReports.size(); ++i) {
+        names << basGlobal::gReports[i].Name;
+        // the catalogue and the report file say the same
+        EXPECT_EQ(basGlobal::gReports[i].SQL, report::ReportFile::Load(basGlobal::gReports[i].File).Query);
+    }
     EXPECT_EQ(names, expected);
 
     QMap<QString, QString> texts;
@@ -173,6 +177,10 @@ TEST_F(ViewerTest, ShippedSampleReportsRun) {
     }
     EXPECT_TRUE(testenv::logTexts().contains(QStringLiteral("Updating Table Cache...")));   // the tables report asks for it
     EXPECT_TRUE(texts["Tables with Row Counts"].contains(QStringLiteral("hosts (4 rows)")));
+    EXPECT_TRUE(texts["Tables with Row Counts"].contains(QStringLiteral("|price|numeric|10.2|")));   // numeric decoded
+    EXPECT_TRUE(texts["Tables with Row Counts"].contains(QStringLiteral("|cpus|int4|4|")));
+    EXPECT_FALSE(texts["Tables with Row Counts"].contains(QStringLiteral("pg_class")));
+    EXPECT_FALSE(texts["Tables with Row Counts"].contains(QStringLiteral("corvane_param")));
     EXPECT_TRUE(texts["Users"].contains(testenv::cluster().su));
     EXPECT_TRUE(texts["Functions"].contains(QStringLiteral("touch")));
     EXPECT_TRUE(texts["Triggers"].contains(QStringLiteral("hosts_touch|touch|Row|Before|Insert Update")));

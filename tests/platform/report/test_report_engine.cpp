@@ -28,7 +28,7 @@ const char* kReport = R"json({
   "groups": [{"field": "region", "header": "Region {region}"}, {"field": "rack"}],
   "columns": [{"heading": "Host", "field": "host", "width": 3},
               {"heading": "Size", "formula": "size", "width": 2, "align": "right"}],
-  "formulas": {"size": "'n' & NumericFieldLength({typmod})"},
+  "formulas": {"size": "IfEqual({host}, 'delta', 'none', 'n' & NumericFieldLength({typmod}))"},
   "savedData": {"columns": ["region", "rack", "host", "typmod"],
                 "rows": [["west", "10", "alpha", "655366"], ["east", "9", "bravo", "65540"],
                          ["west", "9", "charlie", "4"], ["east", "9", "delta", null],
@@ -75,7 +75,7 @@ TEST(ReportLayout, GroupsSortBreakAndMakeTheTree) {
     QStringList lines;
     for (long long i = 0; i < layout.lineCount(); ++i) lines << layout.lineCells(i).join(QLatin1Char('|'));
     EXPECT_EQ(lines, (QStringList{
-                         "Region east", "rack: 9", "bravo|n1.0", "delta|#Error",
+                         "Region east", "rack: 9", "bravo|n1.0", "delta|none",
                          "Region west", "rack: 9", "charlie|#Error", "rack: 10", "alpha|n10.2", "echo|n1000.999",
                          "Total records: 5"}));
     // the first failure of a formula is kept for the viewer to tell
@@ -104,6 +104,8 @@ TEST(ReportLayout, RefusesDataWithoutTheReportsFields) {
     r.Formulas["size"] = QStringLiteral("NoSuchFunction({host})");
     r.Groups.clear();
     SavedData some{{"host", "typmod"}, {}};
+    EXPECT_EQ(errorOf([&] { ReportLayout(r, SavedSource(some)); }), err::InvalidFormat);
+    r.Formulas["size"] = QStringLiteral("IfEqual({host}, 1, 2)");
     EXPECT_EQ(errorOf([&] { ReportLayout(r, SavedSource(some)); }), err::InvalidFormat);
     r.Formulas["size"] = QStringLiteral("'unclosed");
     EXPECT_EQ(errorOf([&] { ReportLayout(r, SavedSource(some)); }), err::InvalidFormat);
