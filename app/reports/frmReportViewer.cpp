@@ -8,25 +8,31 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/Dialogs.h"
 #include <QApplication>
+#include <QFile>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QVBoxLayout>
 
 namespace {
 
-// Output of many pages shows its progress and can be stopped.
-report::PageProgress progressOf(QWidget* parent, const QString& what, int pages) {
-    auto* dialog = new QProgressDialog(what, QStringLiteral("Cancel"), 0, pages, parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setMinimumDuration(500);
-    return [dialog](int page, int total) {
-        dialog->setValue(page);
-        QCoreApplication::processEvents();
-        const bool go = !dialog->wasCanceled();
-        if (page >= total || !go) dialog->close();
-        return go;
-    };
-}
+// Output of many pages shows its progress and can be stopped; the dialog is modal, so no
+// window closes under the output, and it goes with the handler whatever happens.
+struct PageProgress {
+    QProgressDialog dialog;
+    bool stopped = false;
+    PageProgress(QWidget* parent, const QString& what, int pages) : dialog(what, QStringLiteral("Cancel"), 0, pages, parent) {
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.setMinimumDuration(500);
+    }
+    report::PageProgress step() {
+        return [this](int page, int) {
+            dialog.setValue(page);
+            QCoreApplication::processEvents();
+            stopped = dialog.wasCanceled();
+            return !stopped;
+        };
+    }
+};
 
 } // namespace
 
@@ -99,7 +105,8 @@ void frmReportViewer::crViewer_PrintReport() {
             QPrinter printer(QPrinter::HighResolution);
             printer.setPrinterName(chosen);
             basMisc::BeginStatus(QStringLiteral("Printing Report..."));
-            report::PrintReport(*layout, printer, progressOf(this, QStringLiteral("Printing Report..."), layout->pageCount()));
+            PageProgress progress(this, QStringLiteral("Printing Report..."), layout->pageCount());
+            report::PrintReport(*layout, printer, progress.step());
             basMisc::EndStatus();
         },
         [] { basMisc::EndStatus(); });
@@ -115,7 +122,9 @@ void frmReportViewer::crViewer_ExportReport() {
                                                   layout->definition().Title + QStringLiteral(".pdf"));
             if (path.isEmpty()) return;
             basMisc::BeginStatus(QStringLiteral("Exporting Report to ") + path);
-            report::ExportPdf(*layout, path, progressOf(this, QStringLiteral("Exporting Report..."), layout->pageCount()));
+            PageProgress progress(this, QStringLiteral("Exporting Report..."), layout->pageCount());
+            report::ExportPdf(*layout, path, progress.step());
+            if (progress.stopped) QFile::remove(path);   // no half a report left behind
             basMisc::EndStatus();
         },
         [] { basMisc::EndStatus(); });
