@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace basReports {
@@ -164,10 +165,10 @@ void WriteCatalogue(std::size_t leaveOut) {
         if (!cat.rename(backup)) throw fileError(QStringLiteral("Cannot move"), cat);
     }
     const QByteArray content = BuildCatalogue(basGlobal::gReports, leaveOut);
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw fileError(QStringLiteral("Cannot create"), out);
-    if (out.write(content) != content.size() || !out.flush()) throw fileError(QStringLiteral("Cannot write"), out);
-    out.close();
+    // written beside and renamed into place: a failed write leaves no half catalogue
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) throw fileError(QStringLiteral("Cannot create"), out);
+    if (out.write(content) != content.size() || !out.commit()) throw fileError(QStringLiteral("Cannot write"), out);
 }
 
 } // namespace basReports
