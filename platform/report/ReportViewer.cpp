@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSplitter>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -70,6 +71,19 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
     m_split->setStretchFactor(1, 1);
     m_split->setSizes({200, 800});   // the page gets the room, the tree a column
     outer->addWidget(m_split, 1);
+
+    const std::pair<QKeySequence, std::function<void()>> keys[] = {
+        {QKeySequence(Qt::Key_PageDown), [this] { showNextPage(); }},
+        {QKeySequence(Qt::Key_PageUp), [this] { showPreviousPage(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { showFirstPage(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_End), [this] { showLastPage(); }},
+        {QKeySequence::Find, [this] { m_searchText->setFocus(); }},
+    };
+    for (const auto& [key, action] : keys) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    }
 }
 
 void ReportViewer::setEnableGroupTree(bool on) {
