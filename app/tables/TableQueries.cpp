@@ -158,7 +158,7 @@ QString ForeignKeysQuery(bool showSystemTables) {
                                          "THEN 'PARTIAL' ELSE 'UNSPECIFIED' END");
     const QString pairs = QStringLiteral("COALESCE((SELECT pg_catalog.string_agg(") +
                           bcat(bcat(bcat(utf8(QStringLiteral("la.attname")), Nul), utf8(QStringLiteral("fa.attname"))), Nul) +
-                          QStringLiteral(", ''::pg_catalog.bytea ORDER BY k.i) FROM pg_catalog.unnest(r.conkey, r.confkey) WITH ORDINALITY "
+                          QStringLiteral(", ''::pg_catalog.bytea ORDER BY k.i) FROM ROWS FROM (pg_catalog.unnest(r.conkey), pg_catalog.unnest(r.confkey)) WITH ORDINALITY "
                                          "AS k(l, f, i) JOIN pg_catalog.pg_attribute la ON la.attrelid = r.conrelid AND la.attnum = k.l "
                                          "JOIN pg_catalog.pg_attribute fa ON fa.attrelid = r.confrelid AND fa.attnum = k.f), "
                                          "''::pg_catalog.bytea)");
@@ -175,7 +175,7 @@ QString ForeignKeysQuery(bool showSystemTables) {
            // the copies the server keeps on the same table for each partition of a referenced
            // partitioned table are one key to the user
            QStringLiteral(" WHERE r.contype = 'f'::pg_catalog.\"char\" AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_constraint p "
-                          "WHERE p.oid = r.conparentid AND p.conrelid = r.conrelid)");
+                          "WHERE p.oid = r.conparentid AND p.conrelid = r.conrelid) ORDER BY r.conname");
 }
 
 QString PrimaryKeysQuery(bool showSystemTables) { return keysQuery(true, showSystemTables); }
