@@ -34,12 +34,29 @@ QTreeWidgetItem* KeyedTree::AddUnder(QTreeWidgetItem* parent, const QString& key
     node->setText(0, text);
     node->setData(0, KeyRole, key);
     if (image >= 1 && image <= m_images.size()) node->setIcon(0, m_images.at(image - 1));
-    if (parent)
+    if (m_batch && parent) {
+        auto it = m_pending.find(parent);
+        if (it == m_pending.end()) {
+            m_batchParents << parent;
+            it = m_pending.insert(parent, {});
+        }
+        it->append(node);
+    } else if (parent) {
         parent->addChild(node);
-    else
+    } else {
         addTopLevelItem(node);
+    }
     m_nodes.insert(key, node);
     return node;
+}
+
+void KeyedTree::BeginBatch() { m_batch = true; }
+
+void KeyedTree::EndBatch() {
+    m_batch = false;
+    for (QTreeWidgetItem* parent : std::as_const(m_batchParents)) parent->addChildren(m_pending.value(parent));
+    m_batchParents.clear();
+    m_pending.clear();
 }
 
 QTreeWidgetItem* KeyedTree::Add(const QString& parentKey, const QString& key, const QString& text, int image) {
@@ -65,6 +82,7 @@ void KeyedTree::forget(QTreeWidgetItem* node) {
 }
 
 bool KeyedTree::Remove(const QString& key) {
+    if (m_batch) EndBatch();   // a node waiting for its parent is removed from the tree itself
     QTreeWidgetItem* node = Find(key);
     if (!node) return false;
     if (m_pressed == node) m_pressed = nullptr;
@@ -74,6 +92,7 @@ bool KeyedTree::Remove(const QString& key) {
 }
 
 void KeyedTree::Clear() {
+    EndBatch();
     m_nodes.clear();
     m_pressed = nullptr;
     clear();

@@ -34,6 +34,11 @@ public:
     static QChar Kind(const QTreeWidgetItem* node);
     int Count() const { return int(m_nodes.size()); }
 
+    // Nodes added between these two reach the view in one insertion per parent, which keeps a
+    // hundred thousand of them cheap. Keys are taken at once; the nodes show at EndBatch.
+    void BeginBatch();
+    void EndBatch();
+
     // Removes a node and every node below it; false when the key is not in the tree.
     bool Remove(const QString& key);
     void Clear();
@@ -55,6 +60,9 @@ private:
     void forget(QTreeWidgetItem* node);
 
     QHash<QString, QTreeWidgetItem*> m_nodes;
+    bool m_batch = false;
+    QList<QTreeWidgetItem*> m_batchParents;                       // in first-use order
+    QHash<QTreeWidgetItem*, QList<QTreeWidgetItem*>> m_pending;   // children waiting per parent
     QList<QIcon> m_images;
     QTreeWidgetItem* m_pressed = nullptr;
 };

@@ -110,11 +110,16 @@ void frmTables::showTable(QTreeWidgetItem* node) {
 // a load that failed part-way is completed by the next click without adding nodes twice.
 void frmTables::loadChildren() {
     const bool system = chkTables->isChecked();
+    // Whatever was added before a failure still reaches the tree.
     struct Guard {
         KeyedTree* t;
-        ~Guard() { t->setUpdatesEnabled(true); }
+        ~Guard() {
+            t->EndBatch();
+            t->setUpdatesEnabled(true);
+        }
     } guard{trvBrowser};
     trvBrowser->setUpdatesEnabled(false);
+    trvBrowser->BeginBatch();
     if (!rsColumns.IsOpen()) {
         openCached(rsColumns, tables::ColumnsQuery(chkFields->isChecked(), system));
         addColumnNodes();

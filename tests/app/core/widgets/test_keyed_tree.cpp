@@ -88,3 +88,20 @@ TEST(KeyedTree, ClickRaisedForUserPicksOnlyAndRightClickKeepsSelection) {
     ASSERT_EQ(clicks.count(), 2);
     EXPECT_EQ(clicks.at(1).at(0).value<QTreeWidgetItem*>(), a);
 }
+
+TEST(KeyedTree, BatchedNodesArriveInOrderAtTheEnd) {
+    KeyedTree t;
+    t.Add({}, "D:db", "db");
+    auto* a = t.Add("D:db", "T:1", "alpha");
+    t.BeginBatch();
+    t.Add("T:1", "F:1", "one");
+    t.Add("D:db", "T:2", "beta");
+    t.Add("T:1", "F:2", "two");
+    EXPECT_EQ(t.TryAdd("T:1", "F:1", "dup"), nullptr) << "keys are taken at once";
+    EXPECT_EQ(a->childCount(), 0) << "nothing shows before the end";
+    t.EndBatch();
+    ASSERT_EQ(a->childCount(), 2);
+    EXPECT_EQ(a->child(0)->text(0), "one");
+    EXPECT_EQ(a->child(1)->text(0), "two");
+    EXPECT_EQ(t.Find("D:db")->child(1), t.Find("T:2"));
+}
