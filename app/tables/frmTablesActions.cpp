@@ -3,7 +3,7 @@
 #include "frmAddColumn.h"
 #include "frmAddTable.h"
 #include "frmComments.h"
-#include "frmSQLOutput.h"
+#include "app/sqltools/frmSQLOutput.h"   // the program links the SQL tools whole
 #include "frmTables.h"
 #include "SqlText.h"
 #include "Statements.h"
