@@ -57,7 +57,11 @@ QString SerialSequence(const QString& table) { return basMisc::QuoteIdent(table 
 
 QString SerialFragment(const QString& column, const QString& table, bool quotedSequence) {
     const QString sequence = quotedSequence ? SerialSequence(table) : table + QStringLiteral("_pkey_id");
-    return basMisc::QuoteIdent(column) + QStringLiteral(" int4 DEFAULT nextval(") + basMisc::QuoteLiteral(sequence) +
+    // where the sequence's name is quoted the server has schemas, and the function is bound to
+    // the catalogue's own
+    return basMisc::QuoteIdent(column) +
+           (quotedSequence ? QStringLiteral(" int4 DEFAULT pg_catalog.nextval(") : QStringLiteral(" int4 DEFAULT nextval(")) +
+           basMisc::QuoteLiteral(sequence) +
            QStringLiteral(") PRIMARY KEY");
 }
 

@@ -204,4 +204,11 @@ QString ReferencedColumnsQuery(const QString& tableName) {
                           "pg_catalog.pg_table_is_visible(c.oid) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum");
 }
 
+QString VersionQuery() { return modern() ? QStringLiteral("SELECT pg_catalog.version()") : QStringLiteral("SELECT version()"); }
+
+QString CountQuery(const QString& quotedTable) {
+    return (modern() ? QStringLiteral("SELECT pg_catalog.count(*) As records FROM ") : QStringLiteral("SELECT count(*) As records FROM ")) +
+           quotedTable;
+}
+
 } // namespace tables

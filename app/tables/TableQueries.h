@@ -26,4 +26,9 @@ QString UserTablesQuery();
 // The user columns of a table picked by name, in position order.
 QString ReferencedColumnsQuery(const QString& tableName);
 
+// "SELECT version()" and the row count of a table (its name as statements write it), with the
+// functions bound to pg_catalog where a search path could put another schema before it.
+QString VersionQuery();
+QString CountQuery(const QString& quotedTable);
+
 } // namespace tables

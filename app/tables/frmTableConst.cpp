@@ -184,7 +184,7 @@ void frmTableConst::kxsType_ItemSelected(const QString& Item, const QString&) {
         if (Item == QLatin1String("Unique")) return fraKinds->Show(fraUnique);
         if (Item == QLatin1String("Check")) return fraKinds->Show(fraCheck);
         if (Item != QLatin1String("Foreign Key")) return;
-        ado::Recordset rs = basMisc::OpenLogged(QStringLiteral("SELECT version()"));
+        ado::Recordset rs = basMisc::OpenLogged(tables::VersionQuery());
         const QString version = rs.EOF_() ? QString() : rs.Fields(0).Text();
         rs.Close();
         if (tables::VersionNumber(version) >= 7) return fraKinds->Show(fraForeignKey);

@@ -273,7 +273,7 @@ int fieldIndex(const ado::Recordset& rs, const QString& name) {
 }
 
 void splitVersionInto(QLineEdit* dbms, QLineEdit* platformBox, QLineEdit* compiler) {
-    ado::Recordset rs = basMisc::OpenLogged(QStringLiteral("SELECT version()"));
+    ado::Recordset rs = basMisc::OpenLogged(tables::VersionQuery());
     const tables::VersionParts v = tables::SplitVersion(rs.EOF_() ? QString() : rs.Fields(QStringLiteral("Version")).Text());
     rs.Close();
     dbms->setText(v.dbms);

@@ -8,6 +8,7 @@
 #include "SqlText.h"
 #include "Statements.h"
 #include "Status.h"
+#include "TableQueries.h"
 #include "TableText.h"
 #include "basGlobal.h"
 #include "platform/err/Err.h"
@@ -140,7 +141,7 @@ void frmTables::cmdData_Click() {
         if (tables::IsUnreadable(t->name))
             return refuse(QStringLiteral("You cannot view pg_log, pg_variable or pg_xactlock - it's a PostgreSQL thing!"));
         const QString table = t->quoted();
-        ado::Recordset count = basMisc::OpenLogged(QStringLiteral("SELECT count(*) As records FROM ") + table);
+        ado::Recordset count = basMisc::OpenLogged(tables::CountQuery(table));
         const long long records = count.EOF_() ? 0 : count.Fields(QStringLiteral("Records")).Value().toLongLong();
         count.Close();
         if (records > 1000 &&

@@ -62,7 +62,7 @@ void frmTables::trvBrowser_NodeClick(QTreeWidgetItem* node) {
                 showDatasource(basGlobal::gConnection.CommandTimeout());
                 fraDetails->Show(fraDatasource);
                 {
-                    ado::Recordset rs = basMisc::OpenLogged(QStringLiteral("SELECT version()"));
+                    ado::Recordset rs = basMisc::OpenLogged(tables::VersionQuery());
                     const tables::VersionParts v = tables::SplitVersion(rs.EOF_() ? QString() : rs.Fields(QStringLiteral("version")).Text());
                     rs.Close();
                     txtdbVer->setText(v.dbms);
@@ -90,7 +90,7 @@ void frmTables::showTable(QTreeWidgetItem* node) {
         if (tables::IsUnreadable(t->name)) {
             txtRows->setText(QStringLiteral("Unknown"));
         } else {
-            ado::Recordset rs = basMisc::OpenLogged(QStringLiteral("SELECT count(*) As records FROM ") + t->quoted());
+            ado::Recordset rs = basMisc::OpenLogged(tables::CountQuery(t->quoted()));
             txtRows->setText(rs.EOF_() ? QStringLiteral("Unknown") : rs.Fields(QStringLiteral("records")).Text());
             rs.Close();
         }

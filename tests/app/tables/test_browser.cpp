@@ -98,7 +98,7 @@ TEST_F(Browser, FirstTableClickGivesEveryTableItsChildren) {
     const int before = testenv::executed().size();
     click(tableKey("parent_a"));
     const QStringList later = testenv::executed().mid(before);
-    EXPECT_EQ(later, QStringList({"SELECT count(*) As records FROM \"parent_a\""}));
+    EXPECT_EQ(later, QStringList({"SELECT pg_catalog.count(*) As records FROM \"parent_a\""}));
     EXPECT_EQ(f->txtRows->text(), "2");
     EXPECT_EQ(f->txtOID->text(), oid("parent_a"));
     EXPECT_EQ(f->txtOwner->text(), basGlobal::gUsername);
@@ -109,10 +109,10 @@ TEST_F(Browser, FirstTableClickGivesEveryTableItsChildren) {
     EXPECT_EQ(f->txtShared->text(), "No");
 
     click(tableKey("\"odd \"\"q''uote\""));
-    EXPECT_EQ(testenv::executed().last(), "SELECT count(*) As records FROM \"odd \"\"q'uote\"");
+    EXPECT_EQ(testenv::executed().last(), "SELECT pg_catalog.count(*) As records FROM \"odd \"\"q'uote\"");
     EXPECT_EQ(f->txtRows->text(), "0");
     click(tableKey("other.parent_b"));
-    EXPECT_EQ(testenv::executed().last(), "SELECT count(*) As records FROM \"other\".\"parent_b\"");
+    EXPECT_EQ(testenv::executed().last(), "SELECT pg_catalog.count(*) As records FROM \"other\".\"parent_b\"");
     EXPECT_TRUE(errors().isEmpty()) << errors().join("\n").toStdString();
 }
 

@@ -113,7 +113,7 @@ TEST_F(Designer, CreatesWhatThePreviewSays) {
 
     const QString preview = surface.sqlView;
     EXPECT_TRUE(preview.startsWith("CREATE SEQUENCE \"Mixed Case_pkey_id\";\r\nCREATE TABLE \"Mixed Case\" (\r\n    \"id\" int4 DEFAULT "
-                                   "nextval('\"Mixed Case_pkey_id\"') PRIMARY KEY, \r\n    \"name\" varchar(20) NOT NULL, "))
+                                   "pg_catalog.nextval('\"Mixed Case_pkey_id\"') PRIMARY KEY, \r\n    \"name\" varchar(20) NOT NULL, "))
         << preview.toStdString();
     EXPECT_TRUE(preview.endsWith("  INHERITS (\r\n    \"p1\", \r\n    \"p2\")"));
     const int mark = testenv::executed().size();
@@ -124,7 +124,7 @@ TEST_F(Designer, CreatesWhatThePreviewSays) {
     const QStringList creates = testenv::executed().mid(mark).filter("CREATE ");
     ASSERT_EQ(creates.size(), 2);
     EXPECT_EQ(creates[0], "CREATE SEQUENCE \"Mixed Case_pkey_id\"") << "the sequence first";
-    EXPECT_TRUE(creates[1].startsWith("CREATE TABLE \"Mixed Case\" (\"id\" int4 DEFAULT nextval('\"Mixed Case_pkey_id\"') PRIMARY KEY, "));
+    EXPECT_TRUE(creates[1].startsWith("CREATE TABLE \"Mixed Case\" (\"id\" int4 DEFAULT pg_catalog.nextval('\"Mixed Case_pkey_id\"') PRIMARY KEY, "));
 
     EXPECT_EQ(columnsOf("\"Mixed Case\""),
               "a integer; b text; id integer nn = nextval('\"Mixed Case_pkey_id\"'::regclass); name character varying(20) nn; "

@@ -86,7 +86,7 @@ TEST(TableClauses, DesignerFragmentsAndStatements) {
     for (const auto& c : cases) EXPECT_EQ(ColumnFragment(c.c).toStdString(), c.fragment);
 
     EXPECT_EQ(SerialFragment("id", "t", false), "\"id\" int4 DEFAULT nextval('t_pkey_id') PRIMARY KEY");
-    EXPECT_EQ(SerialFragment("id", "Big'T", true), "\"id\" int4 DEFAULT nextval('\"Big''T_pkey_id\"') PRIMARY KEY");
+    EXPECT_EQ(SerialFragment("id", "Big'T", true), "\"id\" int4 DEFAULT pg_catalog.nextval('\"Big''T_pkey_id\"') PRIMARY KEY");
     EXPECT_EQ(CreateSequenceStatement("Big'T"), "CREATE SEQUENCE \"Big'T_pkey_id\"");
 
     TableDesign d{"t", {}, {}, {}};
