@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 const QString Serial = QStringLiteral("serial");
@@ -203,8 +204,10 @@ void frmAddTable::resizeEvent(QResizeEvent* e) {
 void frmAddTable::Form_Resize() {
     platform::trap(QStringLiteral("frmAddTable, Form_Resize"), [this] {
         if (isMinimized() || isMaximized()) return;
-        const QSize least(forms::TwipsToPixels(7140), forms::TwipsToPixels(5625));
-        if (width() < least.width() || height() < least.height()) resize(size().expandedTo(least));
+        // the height is the designed one, the width at least the designed one
+        const QSize designed = QSize(forms::TwipsToPixels(7140), forms::TwipsToPixels(5625)).expandedTo(minimumSizeHint());
+        const QSize wanted(std::max(width(), designed.width()), designed.height());
+        if (size() != wanted) resize(wanted);
     });
 }
 

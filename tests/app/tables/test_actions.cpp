@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTest>
 
 namespace {
 QString schemaSql() {
@@ -245,4 +247,17 @@ TEST_F(Actions, MenuAndPopupItemsAreBound) {
         EXPECT_TRUE(commands::IsBound(item)) << item;
     EXPECT_TRUE(commands::Run("mnuCTXTables_Refresh"));
     EXPECT_EQ(forms::FindByName("frmTables"), f) << "the one browser";
+
+    // The frame's popup comes up on a right click over the tree, which keeps its selection.
+    QMenu popup;
+    popup.addAction("Refresh");
+    commands::setPopupSource([&](const QString& name) { return name == "mnuCTXTables" ? &popup : nullptr; });
+    f->show();
+    select(key("orders"));
+    QTreeWidgetItem* other = f->trvBrowser->Find(key("parent_a"));
+    QTest::mouseClick(f->trvBrowser->viewport(), Qt::RightButton, {}, f->trvBrowser->visualItemRect(other).center());
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_EQ(f->trvBrowser->SelectedItem(), f->trvBrowser->Find(key("orders")));
+    popup.hide();
+    commands::setPopupSource({});
 }
