@@ -71,8 +71,14 @@ int main(int argc, char** argv) {
         t.restart();
         ado::Recordset rs;
         rs.Open(sql, gConnection, ado::adOpenStatic, ado::adLockReadOnly);
-        std::printf("  read %-12s %7.1f ms, %lld rows\n", name, ms(t), rs.rowCount());
+        const double all = ms(t);
+        const long long rows = rs.rowCount();
         rs.Close();
+        t.restart();
+        ado::Recordset server;
+        server.Open(QStringLiteral("SELECT count(*) FROM (") + sql + QStringLiteral(" OFFSET 0) s"), gConnection);   // OFFSET 0: every column computed
+        server.Close();
+        std::printf("  read %-12s %7.1f ms, %lld rows (%.1f ms of it on the server)\n", name, all, rows, ms(t));
     }
 
     root = f->trvBrowser->topLevelItem(0);

@@ -79,10 +79,11 @@ TEST_F(Designer, CreatesWhatThePreviewSays) {
     column("note", "text", {}, {}, "'it''s'");
     column("stamp", "timestamp", {}, {}, "now()");
     column("flag", "bool", {}, {}, {}, true);
+    column("grade", "bpchar", "3");
 
     frmTableConst* b = builder();
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(texts(b->lstUniqueCols), QStringList({"id", "name", "price", "code", "note", "stamp", "flag"}));
+    EXPECT_EQ(texts(b->lstUniqueCols), QStringList({"id", "name", "price", "code", "note", "stamp", "flag", "grade"}));
     tick(b->lstUniqueCols, {"note", "name"});
     b->kxsType->SelectItem(QStringLiteral("Unique"));
     b->cmdAddUnique_Click();
@@ -128,7 +129,8 @@ TEST_F(Designer, CreatesWhatThePreviewSays) {
 
     EXPECT_EQ(columnsOf("\"Mixed Case\""),
               "a integer; b text; id integer nn = nextval('\"Mixed Case_pkey_id\"'::regclass); name character varying(20) nn; "
-              "price numeric(10,2) = 0; code integer; note text = 'it''s'::text; stamp timestamp without time zone = now(); flag boolean nn");
+              "price numeric(10,2) = 0; code integer; note text = 'it''s'::text; stamp timestamp without time zone = now(); flag boolean nn; "
+              "grade character(3)");
     EXPECT_EQ(constraintsOf("\"Mixed Case\""),
               "Mixed Case_code_fkey: FOREIGN KEY (code) REFERENCES \"ref \"\"q'x\"(k); Mixed Case_name_note_key: UNIQUE (name, note); "
               "Mixed Case_pkey: PRIMARY KEY (id); pos\"itive: CHECK ((price >= (0)::numeric))");
@@ -244,4 +246,16 @@ TEST_F(Designer, BuilderRefusalsAndAClosedDesigner) {
     EXPECT_EQ(responder.messages[0].title, "Fatal Error");
     EXPECT_EQ(responder.messages[0].icon(), ui::vbCritical);
     EXPECT_TRUE(alive.isNull()) << "the builder closes";
+}
+
+TEST_F(Designer, OlderServersMakeTheTableBeforeItsSequence) {
+    d->txtTable->setText("t");
+    column("id", "serial");
+    const ServerProfile saved = basGlobal::gServerProfile;
+    basGlobal::gServerProfile.major = 7;
+    basGlobal::gServerProfile.minor = 1;
+    d->lstColumns->item(0)->setText(tables::SerialFragment("id", "t", false));
+    EXPECT_EQ(d->statements(), QStringList({"CREATE TABLE \"t\" (\"id\" int4 DEFAULT nextval('t_pkey_id') PRIMARY KEY)",
+                                            "CREATE SEQUENCE \"t_pkey_id\""}));
+    basGlobal::gServerProfile = saved;
 }
