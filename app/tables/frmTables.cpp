@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -100,7 +101,7 @@ void frmTables::buildControls() {
         b = new QPushButton(caption);
         b->setObjectName(name);
         b->setToolTip(tip);
-        b->setFixedSize(forms::TwipsToPixels(1380), forms::TwipsToPixels(330));
+        b->setFixedHeight(forms::TwipsToPixels(330));
         left->addWidget(b);
     };
     button(cmdAddTable, QStringLiteral("cmdAddTable"), QStringLiteral("&Create Table"), QStringLiteral("Create a new table"));
@@ -111,9 +112,15 @@ void frmTables::buildControls() {
     button(cmdAddColumn, QStringLiteral("cmdAddColumn"), QStringLiteral("&Add Column"), QStringLiteral("Add a new column to the selected table."));
     button(cmdComment, QStringLiteral("cmdComment"), QStringLiteral("&Edit Comment"), QStringLiteral("Edit the comment for the selected object."));
     button(cmdRefresh, QStringLiteral("cmdRefresh"), QStringLiteral("Re&fresh"), QStringLiteral("Reload the table definitions from the database"));
+    // the designed width, or more where the captions need it
+    int buttonWidth = forms::TwipsToPixels(1380);
+    for (QPushButton* b : {cmdAddTable, cmdRenTable, cmdDropTable, cmdData, cmdRenColumn, cmdAddColumn, cmdComment, cmdRefresh})
+        buttonWidth = std::max(buttonWidth, b->sizeHint().width());
+    for (QPushButton* b : {cmdAddTable, cmdRenTable, cmdDropTable, cmdData, cmdRenColumn, cmdAddColumn, cmdComment, cmdRefresh})
+        b->setFixedWidth(buttonWidth);
     Frame1 = new QGroupBox(QStringLiteral("Show System:"));
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFixedWidth(forms::TwipsToPixels(1380));
+    Frame1->setFixedWidth(buttonWidth);
     auto* system = new QVBoxLayout(Frame1);
     chkTables = new QCheckBox(QStringLiteral("Tables"));
     chkTables->setObjectName(QStringLiteral("chkTables"));
