@@ -313,6 +313,7 @@ void frmTables::cmdRefresh_Click() {
             const int cRel = schemas ? fieldIndex(rsTables, QStringLiteral("table_relname")) : -1;
             const long long n = rsTables.rowCount();
             m_tables.reserve(int(n));
+            trvBrowser->BeginBatch();
             for (long long r = 0; r < n; ++r) {
                 const QString oidText = rsTables.cellText(r, cOid);
                 TableInfo t;
@@ -323,6 +324,7 @@ void frmTables::cmdRefresh_Click() {
                 t.qualified = schemas && t.display != t.name;
                 if (trvBrowser->AddUnder(root, QStringLiteral("T:") + oidText, t.display, 2)) m_tables.insert(oidText.toUInt(), t);
             }
+            trvBrowser->EndBatch();
             if (n > 0) rsTables.MoveFirst();
             root->setExpanded(true);
             trvBrowser->setSelectedItem(root);
@@ -333,6 +335,7 @@ void frmTables::cmdRefresh_Click() {
             basMisc::EndStatus();
         },
         [this] {
+            trvBrowser->EndBatch();
             trvBrowser->setUpdatesEnabled(true);
             basMisc::EndStatus();
         });
