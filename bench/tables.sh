@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The table browser on 10,000 tables of 10 columns each (a quarter with a primary key, a check
-# and a foreign key), on a private cluster of its own: bench_tables beside psql's \dt and \d+.
+# and a foreign key, another quarter with a primary key alone), on a private cluster of its own:
+# bench_tables beside psql's \dt and \d+.
 # Run after a build: bench/tables.sh [number of tables]; CORVANE_BENCH_WRAP="perf record -g --" profiles it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
