@@ -117,12 +117,12 @@ TEST_F(Designer, CreatesWhatThePreviewSays) {
                                    "pg_catalog.nextval('\"Mixed Case_pkey_id\"') PRIMARY KEY, \r\n    \"name\" varchar(20) NOT NULL, "))
         << preview.toStdString();
     EXPECT_TRUE(preview.endsWith("  INHERITS (\r\n    \"p1\", \r\n    \"p2\")"));
-    const int mark = testenv::executed().size();
+    basMisc::ClearLogView();   // the view keeps its last 32000 characters only
     d->cmdCreate_Click();
     flush();
     EXPECT_TRUE(errors().isEmpty()) << errors().join("\n").toStdString();
     EXPECT_EQ(forms::FindByName("frmAddTable"), nullptr) << "the designer closes after creating";
-    const QStringList creates = testenv::executed().mid(mark).filter("CREATE ");
+    const QStringList creates = testenv::executed().filter("CREATE ");
     ASSERT_EQ(creates.size(), 2);
     EXPECT_EQ(creates[0], "CREATE SEQUENCE \"Mixed Case_pkey_id\"") << "the sequence first";
     EXPECT_TRUE(creates[1].startsWith("CREATE TABLE \"Mixed Case\" (\"id\" int4 DEFAULT pg_catalog.nextval('\"Mixed Case_pkey_id\"') PRIMARY KEY, "));
