@@ -267,6 +267,16 @@ void frmTables::closeCached() {
     m_uniqueRows.clear();
 }
 
+// The server's version text in its three parts (a text without them fills what it has).
+void frmTables::showVersion() {
+    ado::Recordset rs = basMisc::OpenLogged(tables::VersionQuery());
+    const tables::VersionParts v = tables::SplitVersion(rs.EOF_() ? QString() : rs.Fields(QStringLiteral("version")).Text());
+    rs.Close();
+    txtdbVer->setText(v.dbms);
+    txtPlatform->setText(v.platform);
+    txtCompiler->setText(v.compiler);
+}
+
 void frmTables::showDatasource(int timeoutSeconds) {
     txtUsername->setText(basGlobal::gUsername);
     txtTimeOut->setText(QString::number(timeoutSeconds));
@@ -279,14 +289,6 @@ int fieldIndex(const ado::Recordset& rs, const QString& name) {
     throw platform::Error(platform::err::ItemNotFound, QStringLiteral("Item cannot be found in the collection: ") + name);
 }
 
-void splitVersionInto(QLineEdit* dbms, QLineEdit* platformBox, QLineEdit* compiler) {
-    ado::Recordset rs = basMisc::OpenLogged(tables::VersionQuery());
-    const tables::VersionParts v = tables::SplitVersion(rs.EOF_() ? QString() : rs.Fields(QStringLiteral("Version")).Text());
-    rs.Close();
-    dbms->setText(v.dbms);
-    platformBox->setText(v.platform);
-    compiler->setText(v.compiler);
-}
 } // namespace
 
 void frmTables::cmdRefresh_Click() {
@@ -330,7 +332,7 @@ void frmTables::cmdRefresh_Click() {
             trvBrowser->setSelectedItem(root);
             trvBrowser->setUpdatesEnabled(true);
 
-            splitVersionInto(txtdbVer, txtPlatform, txtCompiler);
+            showVersion();
             fraDetails->Show(fraDatasource);
             basMisc::EndStatus();
         },
