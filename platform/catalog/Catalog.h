@@ -91,6 +91,10 @@ std::unique_ptr<Source> OpenAccessFile(const QString& path);
 // Opens an ODBC datasource with a user name and password (either may be empty).
 std::unique_ptr<Source> OpenOdbcSource(const QString& dsn, const QString& user, const QString& password);
 
+// The names of the driver manager's datasources (user and system alike) in its order, as
+// SQLDataSources gives them; blank names left out. A failure ends the list where it is.
+QStringList OdbcDatasources();
+
 // The catalogue bound to a source: its tables in the source's order, each read on first use.
 class Catalog {
 public:

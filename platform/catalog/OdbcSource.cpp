@@ -232,7 +232,7 @@ private:
             c.Type = tc.ado;
             c.DefinedSize = tc.fixed ? tc.size : size;
             c.Precision = tc.ado == ado::adNumeric ? size : tc.precision;
-            c.NumericScale = quint8(std::clamp(digits, 0, 255));
+            c.NumericScale = quint8(tc.ado == ado::adNumeric ? std::clamp(digits, 0, 255) : 0);
             const int nullable = intAt(st.h, 11, SQL_NULLABLE_UNKNOWN);
             c.Attributes = (tc.fixed ? adColFixed : 0) | (nullable == SQL_NO_NULLS ? 0 : adColNullable);
             const QString def = textAt(st.h, 13);
@@ -355,6 +355,23 @@ private:
 };
 
 } // namespace
+
+QStringList OdbcDatasources() {
+    QStringList out;
+    SQLHENV env = environment();
+    if (env == SQL_NULL_HENV) return out;
+    SQLUSMALLINT direction = SQL_FETCH_FIRST;
+    while (true) {
+        SQLCHAR name[1024] = {0}, description[1024] = {0};
+        SQLSMALLINT nameLen = 0, descLen = 0;
+        const SQLRETURN rc = SQLDataSourcesA(env, direction, name, sizeof name, &nameLen, description, sizeof description, &descLen);
+        direction = SQL_FETCH_NEXT;
+        if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) break;
+        const QString n = QString::fromUtf8(reinterpret_cast<char*>(name), qMin<int>(nameLen, int(sizeof name) - 1));
+        if (!n.trimmed().isEmpty()) out << n;
+    }
+    return out;
+}
 
 std::unique_ptr<Source> OpenOdbcSource(const QString& dsn, const QString& user, const QString& password) {
     return std::make_unique<OdbcSource>(dsn, user, password);

@@ -37,6 +37,8 @@ TypeCode accessType(int mdbType, int declaredSize) {
 }
 
 TypeCode odbcType(int sqlType, int columnSize) {
+    // A binary of no stated length (SQLite's BLOB) holds whole objects: a long binary.
+    if (sqlType == SQL_BINARY && columnSize <= 0) sqlType = SQL_LONGVARBINARY;
     const int ado = ado::detail::adoTypeOf(SQLSMALLINT(sqlType));
     switch (ado) {
     case adBoolean: return {ado, 2, 1, true};

@@ -57,6 +57,7 @@ TEST(OdbcCatalog, TablesColumnsKeysAndIndexes) {
     const Table& child = cat.Tables(QStringLiteral("child"));
     EXPECT_EQ(column(child, "stamp")->Type, 135);
     EXPECT_EQ(column(child, "born")->Type, 133);
+    EXPECT_EQ(column(child, "data")->Type, 205);  // a BLOB: a long binary
     bool noteIndex = false;
     for (const Index& x : child.Indexes) noteIndex |= x.Name == "child_note" && !x.Unique;
     EXPECT_TRUE(noteIndex);
