@@ -82,26 +82,40 @@ void frmMigration::copyRows(const catalog::Table& t, const migration::Options& o
             runRows(batch);
             copied += qint32(tuples.size());
         } else {
-            QString body = QStringLiteral("BEGIN\n") + batch + QStringLiteral(";\nEXCEPTION WHEN OTHERS THEN\n");
-            for (qsizetype i = 0; i < tuples.size(); ++i)
-                body += QStringLiteral("BEGIN ") + head + tuples[i] +
-                        QStringLiteral("; EXCEPTION WHEN OTHERS THEN INSERT INTO pg_temp.corvane_refused VALUES (%1, SQLSTATE, SQLERRM); END;\n").arg(i);
-            body += QStringLiteral("END");
-            runRows(QStringLiteral("DO ") + migration::DollarQuoted(body));
-            ado::Recordset rs;
-            rs.Open(QStringLiteral("SELECT n, state, message FROM pg_temp.corvane_refused ORDER BY n"), c);
+            const auto refusedSoFar = [&] {
+                ado::Recordset count;
+                count.Open(QStringLiteral("SELECT pg_catalog.count(*)::int4 FROM pg_temp.corvane_refused"), c);
+                const int n = count.Fields(0).Value().toInt();
+                count.Close();
+                return n;
+            };
+            // The batch whole; only when it is refused are its rows sent one by one.
+            runRows(QStringLiteral("DO ") +
+                    migration::DollarQuoted(QStringLiteral("BEGIN\n") + batch +
+                                            QStringLiteral(";\nEXCEPTION WHEN OTHERS THEN INSERT INTO pg_temp.corvane_refused VALUES (-1, SQLSTATE, SQLERRM);\nEND")));
             qint32 before = 0;
-            while (!rs.EOF_()) {
-                const int n = rs.Fields(0).Value().toInt();
-                ++refused;
-                AppendLogFile({QStringLiteral("Tuple:    ") + QString::number(copied + n - before + 1),
-                               QStringLiteral("Error:    ") + rs.Fields(1).Text() + QStringLiteral(" - ") + rs.Fields(2).Text(),
-                               QStringLiteral("Data:     ") + head + tuples[n], QString()});
-                ++before;
-                rs.MoveNext();
+            if (refusedSoFar() > 0) {
+                c.Execute(QStringLiteral("DELETE FROM pg_temp.corvane_refused"));
+                QString body = QStringLiteral("BEGIN\n");
+                for (qsizetype i = 0; i < tuples.size(); ++i)
+                    body += QStringLiteral("BEGIN ") + head + tuples[i] +
+                            QStringLiteral("; EXCEPTION WHEN OTHERS THEN INSERT INTO pg_temp.corvane_refused VALUES (%1, SQLSTATE, SQLERRM); END;\n").arg(i);
+                body += QStringLiteral("END");
+                runRows(QStringLiteral("DO ") + migration::DollarQuoted(body));
+                ado::Recordset rs;
+                rs.Open(QStringLiteral("SELECT n, state, message FROM pg_temp.corvane_refused ORDER BY n"), c);
+                while (!rs.EOF_()) {
+                    const int n = rs.Fields(0).Value().toInt();
+                    ++refused;
+                    AppendLogFile({QStringLiteral("Tuple:    ") + QString::number(copied + n - before + 1),
+                                   QStringLiteral("Error:    ") + rs.Fields(1).Text() + QStringLiteral(" - ") + rs.Fields(2).Text(),
+                                   QStringLiteral("Data:     ") + head + tuples[n], QString()});
+                    ++before;
+                    rs.MoveNext();
+                }
+                rs.Close();
+                c.Execute(QStringLiteral("DELETE FROM pg_temp.corvane_refused"));
             }
-            rs.Close();
-            if (before) c.Execute(QStringLiteral("DELETE FROM pg_temp.corvane_refused"));
             copied += qint32(tuples.size()) - before;
         }
         tuples.clear();

@@ -124,7 +124,7 @@ private:
     }
     // A value of any length, in chunks; false for Null. Empty text stays empty.
     bool readLong(SQLUSMALLINT col, SQLSMALLINT ctype, QByteArray& whole) {
-        std::vector<char> chunk(65536);
+        std::vector<char>& chunk = m_chunk;
         const SQLLEN cap = ctype == SQL_C_BINARY ? SQLLEN(chunk.size()) : SQLLEN(chunk.size()) - 1;
         while (true) {
             SQLLEN got = 0;
@@ -139,6 +139,7 @@ private:
     }
 
     Statement m_st;
+    std::vector<char> m_chunk = std::vector<char>(65536);  // one buffer for every long value
     std::vector<QString> m_names;
     std::vector<SQLSMALLINT> m_sqlTypes;
     std::vector<int> m_types;

@@ -19,16 +19,17 @@ inline QString sqliteDriverPath() {
     return QString();
 }
 
-// Once per process: the cluster's odbcinst.ini copied into a folder of our own with the
-// SQLite driver added, and ODBCSYSINI pointed at it.
+// Once per process, unless the run's odbcinst.ini has it already: that file copied into a
+// folder of our own with the SQLite driver added, and ODBCSYSINI pointed at it.
 inline void registerSqliteDriver() {
     static QTemporaryDir* dir = nullptr;
     if (dir) return;
-    dir = new QTemporaryDir;
     const QString before = QString::fromLocal8Bit(qgetenv("ODBCSYSINI"));
     QByteArray drivers;
     QFile in(QDir(before).filePath(QStringLiteral("odbcinst.ini")));
     if (in.open(QIODevice::ReadOnly)) drivers = in.readAll();
+    dir = new QTemporaryDir;
+    if (drivers.contains("[SQLite3]")) return;
     QFile out(QDir(dir->path()).filePath(QStringLiteral("odbcinst.ini")));
     out.open(QIODevice::WriteOnly);
     out.write(drivers);
