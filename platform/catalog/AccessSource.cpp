@@ -51,20 +51,6 @@ struct TableDef {
     TableDef& operator=(const TableDef&) = delete;
 };
 
-// The Access date: days since 1899-12-30, the fraction (of the day, counted away from the
-// epoch for days before it) the time of day. Rounded to the millisecond.
-QDateTime accessDate(double v) {
-    double day = std::trunc(v);
-    double frac = std::fabs(v - day);
-    qint64 ms = qint64(std::llround(frac * 86400000.0));
-    if (ms >= 86400000) {
-        ms -= 86400000;
-        day += v < 0 ? -1 : 1;
-    }
-    const QDate d = QDate(1899, 12, 30).addDays(qint64(day));
-    return QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms)), Qt::UTC);
-}
-
 // Currency: a 64-bit count of ten-thousandths.
 QString moneyText(const unsigned char* p) {
     qint64 v = 0;
@@ -149,7 +135,7 @@ private:
         case MDB_FLOAT: return QVariant(double(mdb_get_single(const_cast<unsigned char*>(p), 0)));
         case MDB_DOUBLE: return QVariant(mdb_get_double(const_cast<unsigned char*>(p), 0));
         case MDB_MONEY: return QVariant(moneyText(p));
-        case MDB_DATETIME: return QVariant(accessDate(mdb_get_double(const_cast<unsigned char*>(p), 0)));
+        case MDB_DATETIME: return QVariant(detail::accessDateTime(mdb_get_double(const_cast<unsigned char*>(p), 0)));
         case MDB_BINARY: return QVariant(QByteArray(reinterpret_cast<const char*>(p), f.siz));
         case MDB_OLE: {
             size_t size = 0;

@@ -1,6 +1,7 @@
 #include "TypeCodes.h"
 #include "Catalog.h"
 #include "platform/ado/Ado.h"
+#include <cmath>
 #include <glib.h>
 #include <mdbtools.h>
 #include <sql.h>
@@ -68,6 +69,18 @@ int odbcRule(int r) {
 // deletes.
 std::pair<int, int> accessRules(quint32 grbit) {
     return {(grbit & 0x100) ? adRICascade : adRINone, (grbit & 0x1000) ? adRICascade : adRINone};
+}
+
+QDateTime accessDateTime(double v) {
+    double day = std::trunc(v);
+    const double frac = std::fabs(v - day);
+    qint64 ms = qint64(std::llround(frac * 86400000.0));
+    if (ms >= 86400000) {
+        ms -= 86400000;
+        day += v < 0 ? -1 : 1;
+    }
+    const QDate d = QDate(1899, 12, 30).addDays(qint64(day));
+    return QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms)), Qt::UTC);
 }
 
 bool accessEnforced(quint32 grbit) { return (grbit & 0x2) == 0; }

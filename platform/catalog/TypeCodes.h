@@ -1,5 +1,6 @@
 #pragma once
 // The one mapping from what a source declares to the ADO type codes and ADOX rule numbers.
+#include <QDateTime>
 #include <QString>
 
 namespace catalog::detail {
@@ -19,6 +20,10 @@ TypeCode odbcType(int sqlType, int columnSize);
 int odbcRule(int sqlRule);
 // An Access relationship's flags: (updateRule, deleteRule).
 std::pair<int, int> accessRules(quint32 grbit);
+// An Access date: days since 1899-12-30 with the time of day as the fraction (counted away
+// from that day for days before it), to the millisecond; a time-only value lies on
+// 1899-12-30, a date-only value at midnight. UTC stands for the wall-clock value.
+QDateTime accessDateTime(double value);
 // Whether an Access relationship is enforced by the engine.
 bool accessEnforced(quint32 grbit);
 

@@ -1,5 +1,6 @@
 // Access files read through libmdb: tables and their kinds, columns, indexes, keys with their rules, and rows with Null, empty text, numbers, dates and bytes kept apart.
 #include "platform/catalog/Catalog.h"
+#include "platform/catalog/TypeCodes.h"
 #include <QDateTime>
 #include <QCryptographicHash>
 #include <gtest/gtest.h>
@@ -140,4 +141,16 @@ TEST(AccessCatalog, ReadsAnAccdbFile) {
 
 TEST(AccessCatalog, AMissingFileIsAnError) {
     EXPECT_THROW(OpenAccessFile(QStringLiteral("/nonexistent/x.mdb")), platform::Error);
+}
+
+TEST(AccessCatalog, DatesKeepTheirDayAndTime) {
+    struct Case { double v; QDateTime expected; };
+    const Case cases[] = {
+        {0.4375, QDateTime(QDate(1899, 12, 30), QTime(10, 30), Qt::UTC)},        // time only
+        {34550.0, QDateTime(QDate(1994, 8, 4), QTime(0, 0), Qt::UTC)},           // date only
+        {34550.75, QDateTime(QDate(1994, 8, 4), QTime(18, 0), Qt::UTC)},
+        {-1.25, QDateTime(QDate(1899, 12, 29), QTime(6, 0), Qt::UTC)},           // before the epoch
+        {1.0 - 1e-10, QDateTime(QDate(1899, 12, 31), QTime(0, 0), Qt::UTC)},     // rounds into the next day
+    };
+    for (const Case& c : cases) EXPECT_EQ(catalog::detail::accessDateTime(c.v), c.expected) << c.v;
 }
