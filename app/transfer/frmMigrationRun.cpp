@@ -1,6 +1,7 @@
 // The migration run: tables with their primary keys, the rows in batches, the indexes, then
 // the foreign keys, each step in a transaction of its own so that a failure undoes only the
 // step it happened in.
+#include "MigrationInputBlock.h"
 #include "MigrationText.h"
 #include "SqlHelpers.h"
 #include "Statements.h"
@@ -149,6 +150,7 @@ void frmMigration::Migrate_Data() {
     cmdStop->setEnabled(true);
     QElapsedTimer clock;
     clock.start();
+    auto block = std::make_unique<MigrationInputBlock>(this);
     try {
         BeginStatus(QStringLiteral("Migrating database..."));
         pbStatus->setMaximum(lstData->count());
@@ -244,12 +246,14 @@ void frmMigration::Migrate_Data() {
         statusLine(QStringLiteral("\r\nMigration finished at: ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
                    QStringLiteral(", taking ") + QString::number(double(clock.elapsed() / 10) / 100.0, 'f', 2) + QStringLiteral(" seconds."));
         LogLine(QStringLiteral("Migration Completed!"));
+        block.reset();
         cmdStop->hide();
         cmdOK->setEnabled(true);
         cmdOK->setFocus();
         EndStatus();
     } catch (const platform::Error& e) {
         // Every open step has been rolled back by its guard on the way here.
+        block.reset();
         cmdStop->hide();
         EndStatus();
         if (e.Number == kStopNumber && e.Description == kStopped) {
@@ -260,6 +264,7 @@ void frmMigration::Migrate_Data() {
             platform::reportError(e, QStringLiteral("frmMigration, Migrate_Data"));
         }
     } catch (const std::exception& e) {
+        block.reset();
         cmdStop->hide();
         EndStatus();
         platform::reportError(platform::Error(platform::err::ProviderError, QString::fromLocal8Bit(e.what())),

@@ -1,5 +1,6 @@
 // A migration that fails or is stopped part-way: what was committed before stays, the step that failed is rolled back, nothing after it is made, and a refused row costs only itself.
 #include "MigrationFixture.h"
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -52,9 +53,21 @@ TEST_F(MigrationTest, StoppingRollsBackTheRowsBeingCopied) {
     testenv::SqliteDatabase src("stop");
     threeTables(src);
     frmMigration w;
+    w.show();
+    QPushButton elsewhere("another window");
+    elsewhere.show();
+    int elsewhereClicks = 0;
+    QObject::connect(&elsewhere, &QPushButton::clicked, [&] { ++elsewhereClicks; });
     chooseDatasource(w, src.dsn);
-    QTimer::singleShot(0, &w, [&] { w.cmdStop_Click(); });
+    // While the run lets window messages through, other windows take no input; Stop does.
+    QTimer::singleShot(0, &w, [&] {
+        QTest::mouseClick(&elsewhere, Qt::LeftButton);
+        QTest::mouseClick(w.cmdStop, Qt::LeftButton);
+    });
     walk(w);
+    EXPECT_EQ(elsewhereClicks, 0);
+    QTest::mouseClick(&elsewhere, Qt::LeftButton);
+    EXPECT_EQ(elsewhereClicks, 1);
     EXPECT_TRUE(w.txtStatus->toPlainText().contains("The migration was stopped by the user."));
     EXPECT_TRUE(w.cmdOK->isEnabled());
     EXPECT_TRUE(responder.messages.empty());
