@@ -2,6 +2,7 @@
 #include "SqlHelpers.h"
 #include "Status.h"
 #include "basGlobal.h"
+#include "frmTypeMap.h"
 #include "platform/err/Err.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Layout.h"
@@ -23,10 +24,6 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#if __has_include("frmTypeMap.h")
-#include "frmTypeMap.h"
-#define CORVANE_HAS_TYPE_MAP_WINDOW 1
-#endif
 
 using namespace basMisc;
 
@@ -476,9 +473,7 @@ void frmMigration::cmdDeselect_Click(int index) {
 
 void frmMigration::cmdTypeMap_Click() {
     platform::trap(kWhere + QStringLiteral("cmdTypeMap_Click"), [&] {
-#ifdef CORVANE_HAS_TYPE_MAP_WINDOW
         forms::Show(forms::DefaultInstance<frmTypeMap>());
-#endif
     });
 }
 

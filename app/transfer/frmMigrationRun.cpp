@@ -67,7 +67,7 @@ void frmMigration::copyRows(const catalog::Table& t, const migration::Options& o
     }
     ado::Transaction tx(c);
     const QString select = m_source->SelectAll(t.Name);
-    LogLine(QStringLiteral("Executing: ") + select);
+    LogExecuting(select);
     std::unique_ptr<catalog::Rows> rows = m_source->OpenRows(t.Name);
     QStringList fields;
     for (int i = 0; i < rows->FieldCount(); ++i) fields << rows->FieldName(i);
