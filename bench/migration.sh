@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Benchmark of the database migration: a SQLite table of 100,000 rows (integer key, text,
 # double, timestamp, boolean, memo) migrated through the wizard's run into a private
-# PostgreSQL 15 cluster (the tests' own), three times, each into a fresh database.
+# PostgreSQL 15 cluster (the tests' own), three times, each into a fresh database; beside it
+# psql's \copy of the same rows as CSV into a table of the same columns.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 state="$PWD/build/benchenv"
@@ -26,3 +27,11 @@ for i in 1 2 3; do
   cs="Driver=PostgreSQL;Server=$CORVANE_PG_HOST;Port=$CORVANE_PG_PORT;Database=$db;UID=$CORVANE_PG_SU;PWD=$CORVANE_PG_SU_PASSWORD"
   build/bin/bench_migration "$cs" bench_sqlite bench_rows
 done
+sqlite3 -csv "$work/source.db" "SELECT * FROM bench_rows" > "$work/rows.csv"
+"$CORVANE_PG_BIN/psql" -h "$CORVANE_PG_HOST" -p "$CORVANE_PG_PORT" -U "$CORVANE_PG_SU" -d postgres -qc "CREATE DATABASE bench_copy"
+psql_copy=("$CORVANE_PG_BIN/psql" -X -q -h "$CORVANE_PG_HOST" -p "$CORVANE_PG_PORT" -U "$CORVANE_PG_SU" -d bench_copy)
+"${psql_copy[@]}" -c "CREATE TABLE bench_rows (id int4 PRIMARY KEY, label varchar(40), amount float8, stamp timestamp, flag bool, note text)"
+start=$(date +%s.%N)
+"${psql_copy[@]}" -c "\\copy bench_rows FROM '$work/rows.csv' WITH (FORMAT csv)"
+end=$(date +%s.%N)
+awk -v s="$start" -v e="$end" 'BEGIN { printf "psql \\copy: 100000 rows in %.2f s, %.0f rows/s\n", e - s, 100000 / (e - s) }'
