@@ -75,8 +75,10 @@ public:
             // bound header to be followed. The rest is read from the row itself.
             if (c->col_type == MDB_TEXT || c->col_type == MDB_MEMO || c->col_type == MDB_OLE || c->col_type == MDB_REPID ||
                 c->col_type == MDB_NUMERIC || c->col_type == MDB_COMPLEX) {
-                m_bound[i].resize(m_mdb->bind_size);
-                mdb_bind_column(t, int(i) + 1, m_bound[i].data(), &m_lens[i]);
+                // Not zeroed: only the pages a value fills are ever touched.
+                m_bound[i].reset(new char[m_mdb->bind_size]);
+                m_bound[i][0] = 0;
+                mdb_bind_column(t, int(i) + 1, m_bound[i].get(), &m_lens[i]);
             }
         }
         m_values.resize(t->num_cols);
@@ -145,7 +147,11 @@ private:
             return QVariant(bytes);
         }
         default: {
-            const QString text = QString::fromUtf8(m_bound[i].data(), m_lens[i]);
+            // A text that fills the whole buffer may have been cut: refused rather than shortened.
+            if (size_t(m_lens[i]) + 1 >= m_mdb->bind_size)
+                fail(QStringLiteral("A value of the field '%1' is longer than %2 bytes and cannot be read whole.")
+                         .arg(QString::fromUtf8(c->name)).arg(m_mdb->bind_size - 1));
+            const QString text = QString::fromUtf8(m_bound[i].get(), m_lens[i]);
             if (c->col_type == MDB_REPID) {
                 QString g = text;
                 return QVariant(g.remove(QLatin1Char('{')).remove(QLatin1Char('}')));
@@ -157,7 +163,7 @@ private:
 
     MdbHandle* m_mdb;
     TableDef m_def;
-    std::vector<std::vector<char>> m_bound;
+    std::vector<std::unique_ptr<char[]>> m_bound;
     std::vector<int> m_lens;
     std::vector<int> m_types;
     std::vector<QString> m_names;
@@ -171,8 +177,8 @@ public:
         QByteArray p = QFile::encodeName(path);
         m_mdb = mdb_open(p.constData(), MDB_NOFLAGS);
         if (!m_mdb) fail(QStringLiteral("Unrecognized database format '%1'.").arg(path));
-        // Memo texts up to a mebibyte are read whole.
-        mdb_set_bind_size(m_mdb, 1 << 20);
+        // Memo texts up to 16 MiB are read whole.
+        mdb_set_bind_size(m_mdb, 16 << 20);
         if (!mdb_read_catalog(m_mdb, MDB_ANY)) {
             mdb_close(m_mdb);
             m_mdb = nullptr;
