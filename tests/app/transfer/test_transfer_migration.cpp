@@ -83,6 +83,9 @@ TEST_F(MigrationTest, AccessFileMigratedWhole) {
     // Values as they were: a date with its time, currency, a unicode table name, OLE bytes.
     EXPECT_EQ(psql("SELECT orderdate, freight::numeric FROM orders WHERE orderid = 10248"), "1994-08-04 00:00:00|32.38");
     EXPECT_EQ(psql("SELECT count(*) FROM \"umsätze\""), "830");
+    // Fields after an OLE object and a memo in the same row keep their own values.
+    EXPECT_EQ(psql("SELECT lastname, birthdate, hiredate, reportsto, length(notes) > 100 FROM employees WHERE employeeid = 1"),
+              "Davolio|1948-12-08 00:00:00|1992-05-01 00:00:00|2|t");
     auto pics = source->OpenRows("Categories");
     int picture = -1, id = -1;
     for (int i = 0; i < pics->FieldCount(); ++i) {
