@@ -180,10 +180,11 @@ public:
         Table t;
         t.Name = name;
         readColumns(t);
-        const std::vector<QString> pk = primaryKey(name, &m_pkName);
+        const std::vector<Index> all = indexes(name);
+        const std::vector<QString> pk = primaryKey(name, &m_pkName, &all);
         for (Column& c : t.Columns)
             if (std::find(pk.begin(), pk.end(), c.Name) != pk.end()) c.Attributes &= ~adColNullable;
-        readIndexes(t, pk);
+        readIndexes(t, pk, all);
         if (!pk.empty()) {
             Key k;
             k.Name = m_pkName;
@@ -243,27 +244,10 @@ private:
         }
     }
 
-    std::vector<QString> primaryKey(const QString& table, QString* keyName) {
+    // The table's indexes as the driver lists them, columns in index order.
+    std::vector<Index> indexes(const QString& table) {
         Statement st(dbc);
         Name tn(table);
-        std::vector<std::pair<int, QString>> cols;
-        QString name;
-        if (ok(SQLPrimaryKeysA(st.h, nullptr, 0, nullptr, 0, tn.p(), tn.n()))) {
-            while (fetch(st.h)) {
-                cols.emplace_back(intAt(st.h, 5, 0), textAt(st.h, 4));
-                if (name.isEmpty()) name = textAt(st.h, 6);
-            }
-        }
-        std::sort(cols.begin(), cols.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        if (keyName) *keyName = name.isEmpty() ? QStringLiteral("PrimaryKey") : name;
-        std::vector<QString> out;
-        for (auto& c : cols) out.push_back(c.second);
-        return out;
-    }
-
-    void readIndexes(Table& t, const std::vector<QString>& pk) {
-        Statement st(dbc);
-        Name tn(t.Name);
         check(SQLStatisticsA(st.h, nullptr, 0, nullptr, 0, tn.p(), tn.n(), SQL_INDEX_ALL, SQL_QUICK), SQL_HANDLE_STMT, st.h, kSource);
         struct Part { int pos; QString col; };
         std::vector<QString> order;
@@ -278,20 +262,61 @@ private:
             e.first = intAt(st.h, 4, 1) == SQL_FALSE;
             e.second.push_back({intAt(st.h, 8, 0), col});
         }
-        bool pkFound = false;
+        std::vector<Index> out;
         for (const QString& name : order) {
             auto& [unique, parts] = byName[name];
             std::sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.pos < b.pos; });
             Index x;
             x.Name = name;
             x.Unique = unique;
-            std::vector<QString> cols;
-            for (const Part& p : parts) {
-                x.Columns.push_back(named(p.col));
-                cols.push_back(p.col);
+            for (const Part& p : parts) x.Columns.push_back(named(p.col));
+            out.push_back(x);
+        }
+        return out;
+    }
+
+    static std::vector<QString> names(const Index& x) {
+        std::vector<QString> out;
+        for (const Column& c : x.Columns) out.push_back(c.Name);
+        return out;
+    }
+
+    // The primary key's columns in key order. Some drivers (SQLite's) number a key's columns
+    // by their place in the table; the unique index that carries the key has the true order.
+    std::vector<QString> primaryKey(const QString& table, QString* keyName, const std::vector<Index>* known = nullptr) {
+        Statement st(dbc);
+        Name tn(table);
+        std::vector<std::pair<int, QString>> cols;
+        QString name;
+        if (ok(SQLPrimaryKeysA(st.h, nullptr, 0, nullptr, 0, tn.p(), tn.n()))) {
+            while (fetch(st.h)) {
+                cols.emplace_back(intAt(st.h, 5, 0), textAt(st.h, 4));
+                if (name.isEmpty()) name = textAt(st.h, 6);
             }
+        }
+        std::sort(cols.begin(), cols.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (keyName) *keyName = name.isEmpty() ? QStringLiteral("PrimaryKey") : name;
+        std::vector<QString> out;
+        for (auto& c : cols) out.push_back(c.second);
+        if (out.size() > 1) {
+            const std::vector<Index> own = known ? std::vector<Index>() : indexes(table);
+            std::vector<QString> sorted = out;
+            std::sort(sorted.begin(), sorted.end());
+            for (const Index& x : known ? *known : own) {
+                if (!x.Unique) continue;
+                std::vector<QString> n = names(x), ns = n;
+                std::sort(ns.begin(), ns.end());
+                if (ns == sorted) return n;
+            }
+        }
+        return out;
+    }
+
+    void readIndexes(Table& t, const std::vector<QString>& pk, std::vector<Index> all) {
+        bool pkFound = false;
+        for (Index& x : all) {
             // The index that carries the primary key is that key's index.
-            if (!pkFound && unique && !pk.empty() && cols == pk) {
+            if (!pkFound && x.Unique && !pk.empty() && names(x) == pk) {
                 x.PrimaryKey = true;
                 pkFound = true;
             }

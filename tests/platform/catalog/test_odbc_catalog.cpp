@@ -98,3 +98,38 @@ TEST(OdbcCatalog, RowsKeepNullEmptyNumbersDatesAndBytes) {
 TEST(OdbcCatalog, AMissingDatasourceIsAnError) {
     EXPECT_THROW(OpenOdbcSource(QStringLiteral("no_such_dsn"), QString(), QString()), platform::Error);
 }
+
+TEST(OdbcCatalog, ACompositeReferenceWithoutColumnsFindsThePrimaryKey) {
+    testenv::SqliteDatabase db(QStringLiteral("composite"));
+    db.exec({QStringLiteral("CREATE TABLE p (a INTEGER, b VARCHAR(5), PRIMARY KEY (b, a))"),
+             QStringLiteral("CREATE TABLE c (id INTEGER PRIMARY KEY, y VARCHAR(5), x INTEGER, FOREIGN KEY (y, x) REFERENCES p)"),
+             QStringLiteral("CREATE TABLE d (id INTEGER PRIMARY KEY, one INTEGER REFERENCES c (id), two INTEGER REFERENCES c (id) ON DELETE SET NULL)")});
+    auto src = OpenOdbcSource(db.dsn, QString(), QString());
+    Catalog cat;
+    cat.setActiveConnection(src.get());
+    const Table& p = cat.Tables(QStringLiteral("p"));
+    bool pk = false;
+    for (const Index& x : p.Indexes)
+        if (x.PrimaryKey) pk = x.Columns.size() == 2 && x.Columns[0].Name == "b" && x.Columns[1].Name == "a";
+    EXPECT_TRUE(pk);
+    const Key* fk = nullptr;
+    for (const Key& k : cat.Tables(QStringLiteral("c")).Keys) if (k.Type == adKeyForeign) fk = &k;
+    ASSERT_TRUE(fk);
+    ASSERT_EQ(fk->Columns.size(), 2u);
+    EXPECT_EQ(fk->Columns[0].Name, "y");
+    EXPECT_EQ(fk->Columns[0].RelatedColumn, "b");
+    EXPECT_EQ(fk->Columns[1].Name, "x");
+    EXPECT_EQ(fk->Columns[1].RelatedColumn, "a");
+    // Two unnamed keys to the same table stay two keys, with names of their own.
+    QStringList names;
+    QList<int> deletes;
+    for (const Key& k : cat.Tables(QStringLiteral("d")).Keys)
+        if (k.Type == adKeyForeign) {
+            names << k.Name;
+            deletes << k.DeleteRule;
+            EXPECT_EQ(k.Columns.size(), 1u);
+        }
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_NE(names[0], names[1]);
+    EXPECT_TRUE(deletes.contains(adRISetNull));
+}
