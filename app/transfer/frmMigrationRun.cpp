@@ -62,8 +62,8 @@ void frmMigration::copyRows(const catalog::Table& t, const migration::Options& o
     // take plain batches, and a refused row ends the run there.
     const bool guarded = basGlobal::gServerProfile.atLeast(9, 1);
     if (guarded) {
-        c.Execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS corvane_refused (n int4, state text, message text)"));
-        c.Execute(QStringLiteral("DELETE FROM pg_temp.corvane_refused"));
+        ExecuteLogged(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS corvane_refused (n int4, state text, message text)"));
+        ExecuteLogged(QStringLiteral("DELETE FROM pg_temp.corvane_refused"));
     }
     ado::Transaction tx(c);
     const QString select = m_source->SelectAll(t.Name);
