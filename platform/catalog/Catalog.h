@@ -65,8 +65,9 @@ public:
     // Moves to the next row; false at the end.
     virtual bool Next() = 0;
     // Null is a null QVariant; otherwise qlonglong, double, bool, QDate, QTime, QDateTime (UTC,
-    // standing for the wall-clock value), QByteArray for binary, QString for text and for
-    // exact numbers (currency, numeric) in their plain decimal form.
+    // standing for the wall-clock value; ISO text when finer than a millisecond), QByteArray
+    // for binary, QString for text and for exact numbers (currency, numeric) in their plain
+    // decimal form.
     virtual QVariant Value(int i) const = 0;
 };
 

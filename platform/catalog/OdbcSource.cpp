@@ -109,8 +109,14 @@ private:
         case SQL_TYPE_TIMESTAMP: case SQL_TIMESTAMP: {
             SQL_TIMESTAMP_STRUCT t{};
             if (!got(SQLGetData(m_st.h, col, SQL_C_TYPE_TIMESTAMP, &t, 0, &ind))) return QVariant();
+            const QDate date(t.year, t.month, t.day);
+            // Finer than a millisecond: kept as ISO text, which the target reads as exactly.
+            if (t.fraction % 1000000)
+                return QVariant(date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
+                                QTime(t.hour, t.minute, t.second).toString(QStringLiteral("HH:mm:ss")) +
+                                QStringLiteral(".%1").arg(t.fraction / 1000, 6, 10, QLatin1Char('0')));
             const QTime time = QTime(t.hour, t.minute, t.second).addMSecs(int(t.fraction / 1000000));
-            return QVariant(QDateTime(QDate(t.year, t.month, t.day), time, Qt::UTC));
+            return QVariant(QDateTime(date, time, Qt::UTC));
         }
         case SQL_BINARY: case SQL_VARBINARY: case SQL_LONGVARBINARY: {
             QByteArray whole;

@@ -23,7 +23,8 @@ struct Fixture {
                  QStringLiteral("CREATE VIEW v AS SELECT * FROM parent"),
                  QStringLiteral("INSERT INTO parent VALUES (1, 'a', NULL)"),
                  QStringLiteral("INSERT INTO child VALUES (10, 1, 12.5, 1.5, '2001-02-03', '10:30:00', '2001-02-03 04:05:06', X'00FF7F', '')"),
-                 QStringLiteral("INSERT INTO child VALUES (11, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)")});
+                 QStringLiteral("INSERT INTO child VALUES (11, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)"),
+                 QStringLiteral("INSERT INTO child (cid, stamp) VALUES (12, '2001-02-03 04:05:06.123456')")});
     }
 };
 } // namespace
@@ -92,6 +93,8 @@ TEST(OdbcCatalog, RowsKeepNullEmptyNumbersDatesAndBytes) {
     ASSERT_TRUE(rows->Next());
     for (const char* n : {"pid", "amount", "ratio", "born", "at", "stamp", "data", "note"})
         EXPECT_TRUE(rows->Value(at[n]).isNull()) << n;
+    ASSERT_TRUE(rows->Next());
+    EXPECT_EQ(rows->Value(at["stamp"]).toString(), "2001-02-03 04:05:06.123456");  // microseconds kept
     EXPECT_FALSE(rows->Next());
 }
 
