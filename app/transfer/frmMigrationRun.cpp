@@ -150,7 +150,7 @@ void frmMigration::Migrate_Data() {
     cmdStop->setEnabled(true);
     QElapsedTimer clock;
     clock.start();
-    auto block = std::make_unique<MigrationInputBlock>(this);
+    auto block = std::make_unique<MigrationInputBlock>(this, QStringList{QStringLiteral("frmTypeMap")});
     try {
         BeginStatus(QStringLiteral("Migrating database..."));
         pbStatus->setMaximum(lstData->count());

@@ -1,5 +1,8 @@
 // A migration that fails or is stopped part-way: what was committed before stays, the step that failed is rolled back, nothing after it is made, and a refused row costs only itself.
 #include "MigrationFixture.h"
+#include "frmTypeMap.h"
+#include "platform/forms/Forms.h"
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -59,13 +62,23 @@ TEST_F(MigrationTest, StoppingRollsBackTheRowsBeingCopied) {
     int elsewhereClicks = 0;
     QObject::connect(&elsewhere, &QPushButton::clicked, [&] { ++elsewhereClicks; });
     chooseDatasource(w, src.dsn);
-    // While the run lets window messages through, other windows take no input; Stop does.
+    // While the run lets window messages through, other windows take no input; the type map
+    // window and Stop do.
+    QPointer<frmTypeMap> map;
+    bool mapClosed = false;
     QTimer::singleShot(0, &w, [&] {
         QTest::mouseClick(&elsewhere, Qt::LeftButton);
+        QTest::mouseClick(w.cmdTypeMap, Qt::LeftButton);
+        map = qobject_cast<frmTypeMap*>(forms::FindByName(QStringLiteral("frmTypeMap")));
+        if (map) {
+            QTest::mouseClick(map->cmdSave, Qt::LeftButton);
+            mapClosed = !map || !map->isVisible();
+        }
         QTest::mouseClick(w.cmdStop, Qt::LeftButton);
     });
     walk(w);
     EXPECT_EQ(elsewhereClicks, 0);
+    EXPECT_TRUE(mapClosed);
     QTest::mouseClick(&elsewhere, Qt::LeftButton);
     EXPECT_EQ(elsewhereClicks, 1);
     EXPECT_TRUE(w.txtStatus->toPlainText().contains("The migration was stopped by the user."));
