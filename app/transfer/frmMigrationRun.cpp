@@ -6,6 +6,7 @@
 #include "SqlHelpers.h"
 #include "Statements.h"
 #include "Status.h"
+#include "StatusSurface.h"
 #include "TypeMap.h"
 #include "basGlobal.h"
 #include "frmMigration.h"
@@ -121,6 +122,9 @@ void frmMigration::copyRows(const catalog::Table& t, const migration::Options& o
         }
         tuples.clear();
         size = 0;
+        // Progress within a long table, where the bar only counts tables.
+        if (StatusSurface* s = basMisc::statusSurface())
+            s->setPanel(1, QStringLiteral("Copying ") + t.Name + QStringLiteral(" - ") + QString::number(copied) + QStringLiteral(" Records"));
         checkStop();
     };
     while (rows->Next()) {
@@ -133,6 +137,7 @@ void frmMigration::copyRows(const catalog::Table& t, const migration::Options& o
     flush();
     rows.reset();
     tx.Commit();
+    if (StatusSurface* s = basMisc::statusSurface()) s->setPanel(1, QStringLiteral("Migrating database..."));
     statusLine(QStringLiteral("  Records Copied: ") + QString::number(copied));
     LogLine(QStringLiteral("Records Copied: ") + QString::number(copied));
     if (refused) {
