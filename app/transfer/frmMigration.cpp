@@ -83,6 +83,7 @@ frmMigration::frmMigration(QWidget* parent) : QWidget(parent) {
         txtFile = new QLineEdit;
         txtFile->setToolTip(QStringLiteral("Enter the filename of the database to migrate."));
         cmdBrowse = button(QStringLiteral("..."), QStringLiteral("Browse for the database to migrate"));
+        cmdBrowse->setFixedWidth(tw(400));
         txtUID[0] = new QLineEdit;
         txtUID[0]->setToolTip(QStringLiteral("Enter a username for this database if required."));
         txtPWD[0] = new QLineEdit;
