@@ -28,6 +28,11 @@ QString ColumnType(const catalog::Column& c, const QString& mapped, bool* tooLon
     return mapped;
 }
 
+bool PlainTypeName(const QString& type) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*( ?[.]? ?[A-Za-z_][A-Za-z0-9_$]*)*(\\[\\])?$"));
+    return plain.match(type).hasMatch();
+}
+
 QString ColumnDefinition(const catalog::Column& c, const QString& type, const Options& o) {
     QString d = QuoteIdent(ColumnName(c.Name, o)) + QLatin1Char(' ') + type;
     if (o.notNull && !c.Nullable()) d += QStringLiteral(" NOT NULL");

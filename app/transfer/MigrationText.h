@@ -21,6 +21,9 @@ QString ColumnName(const QString& source, const Options& o);
 // The column's type from the mapped one: char-like types get their size (8089 and more
 // become text, `tooLong` is then set), numeric gets precision and scale.
 QString ColumnType(const catalog::Column& c, const QString& mapped, bool* tooLong = nullptr);
+// Whether a type text from the map is a type name and nothing more ("int4", "double
+// precision", "pg_catalog.text", "int4[]"), so it cannot change what the statement does.
+bool PlainTypeName(const QString& type);
 // One column definition as the column list holds it (without the ", " that follows).
 QString ColumnDefinition(const catalog::Column& c, const QString& type, const Options& o);
 

@@ -179,6 +179,11 @@ void frmMigration::Migrate_Data() {
             bool largeObjects = false;
             for (const catalog::Column& c : t.Columns) {
                 const QString mapped = TypeMapLookup(c.Type);
+                if (!migration::PlainTypeName(mapped))
+                    throw platform::Error(platform::err::InvalidArgument,
+                                          QStringLiteral("The type map gives the column ") + c.Name + QStringLiteral(" the type '") + mapped +
+                                              QStringLiteral("', which is not a type name."),
+                                          QStringLiteral("frmMigration"));
                 bool tooLong = false;
                 const QString type = migration::ColumnType(c, mapped, &tooLong);
                 if (tooLong) {

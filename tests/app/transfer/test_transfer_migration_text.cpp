@@ -35,6 +35,13 @@ TEST(MigrationText, ColumnTypes) {
     }
 }
 
+TEST(MigrationText, OnlyTypeNamesPassFromTheMap) {
+    for (const char* ok : {"int4", "double precision", "pg_catalog.text", "int4[]", "timestamp without time zone", "varchar"})
+        EXPECT_TRUE(PlainTypeName(ok)) << ok;
+    for (const char* bad : {"", "int4); DROP TABLE x; --", "text DEFAULT 'x'", "int4 -- c", "text,", "\"t\""})
+        EXPECT_FALSE(PlainTypeName(bad)) << bad;
+}
+
 TEST(MigrationText, CreateTableWithAndWithoutItsKey) {
     catalog::Table t;
     t.Name = "Customer Orders";
