@@ -1,5 +1,6 @@
 // The migration's statement text: column types and sizes, CREATE TABLE with its key, index and constraint names, rule words, and value literals that read the same in every locale.
 #include "MigrationText.h"
+#include "basGlobal.h"
 #include <QDateTime>
 #include <QLocale>
 #include <clocale>
@@ -101,11 +102,14 @@ TEST(MigrationText, ValuesAreTheSameInEveryLocale) {
     const std::string saved = before ? before : "C";
     std::setlocale(LC_ALL, "de_DE.UTF-8");
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // Literals as a modern server reads them whatever standard_conforming_strings says.
+    const ServerProfile profile = basGlobal::gServerProfile;
+    basGlobal::gServerProfile.major = 15;
     struct Case { QVariant v; int type; QString literal; };
     const Case cases[] = {
         {QVariant(), 3, "NULL"},
         {QVariant(QString()), 202, "''"},
-        {QVariant(QString("it's \\ here")), 202, "'it''s \\ here'"},
+        {QVariant(QString("it's \\ here")), 202, "E'it''s \\\\ here'"},
         {QVariant(qlonglong(-42)), 3, "-42"},
         {QVariant(1.5), 5, "1.5"},
         {QVariant(0.1), 5, "0.1"},
@@ -119,9 +123,10 @@ TEST(MigrationText, ValuesAreTheSameInEveryLocale) {
         {QVariant(QTime(10, 30)), 134, "'10:30:00'"},
         {QVariant(QDateTime(QDate(1899, 12, 30), QTime(10, 30), Qt::UTC)), 135, "'1899-12-30 10:30:00'"},
         {QVariant(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6, 789), Qt::UTC)), 135, "'2001-02-03 04:05:06.789'"},
-        {QVariant(QByteArray("\x00\xff'", 3)), 205, "'\\x00ff27'"},
+        {QVariant(QByteArray("\x00\xff'", 3)), 205, "E'\\\\x00ff27'"},
     };
     for (const Case& c : cases) EXPECT_EQ(ValueLiteral(c.v, c.type), c.literal) << c.literal.toStdString();
+    basGlobal::gServerProfile = profile;
     QLocale::setDefault(QLocale::c());
     std::setlocale(LC_ALL, saved.c_str());
     EXPECT_EQ(InsertHead("Order Details", {"OrderID", "Unit\"Price"}, Options()),
