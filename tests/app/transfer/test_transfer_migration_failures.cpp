@@ -135,3 +135,21 @@ TEST_F(MigrationTest, WizardPagesAndChecks) {
     w.txtStatus->setPlainText(QString(40000, 'x'));
     EXPECT_EQ(w.txtStatus->toPlainText().size(), QString("Log Truncated\n\n").size() + 30000);
 }
+
+TEST_F(MigrationTest, WithoutServerBlocksARefusedRowEndsTheRunAndRollsBackItsTable) {
+    logOn("mig_plain");
+    // A server before 9.1 takes the rows as plain batches.
+    basGlobal::gServerProfile.major = 9;
+    basGlobal::gServerProfile.minor = 0;
+    testenv::SqliteDatabase src("plain");
+    src.exec({"CREATE TABLE a (id INTEGER PRIMARY KEY, v VARCHAR(3))", "CREATE TABLE b (id INTEGER PRIMARY KEY)",
+              "INSERT INTO a VALUES (1, 'x')", "INSERT INTO a VALUES (2, 'too long')"});
+    frmMigration w;
+    chooseDatasource(w, src.dsn);
+    walk(w);
+    EXPECT_FALSE(w.cmdOK->isEnabled());
+    ASSERT_FALSE(responder.messages.empty());
+    EXPECT_TRUE(responder.messages.back().prompt.contains("frmMigration, Migrate_Data"));
+    EXPECT_EQ(psql("SELECT count(*) FROM a"), "0");  // the table stays, its rows are rolled back
+    EXPECT_EQ(psql("SELECT count(*) FROM pg_catalog.pg_class WHERE relname = 'b'"), "0");
+}
