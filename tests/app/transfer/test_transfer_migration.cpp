@@ -138,6 +138,14 @@ TEST_F(MigrationTest, SqliteDatasourceMigratedWhole) {
     // The foreign key acts with the source's rule.
     psql("DELETE FROM parent WHERE id = 1");
     EXPECT_EQ(psql("SELECT count(*) FROM child"), "1");
+    // OK leads back to the first page with the lists kept.
+    w.cmdOK_Click();
+    EXPECT_EQ(w.tabWizard->currentIndex(), 0);
+    EXPECT_TRUE(w.txtStatus->toPlainText().isEmpty());
+    EXPECT_FALSE(w.cmdMigrate->isEnabled());
+    EXPECT_FALSE(w.cmdMigrate->isHidden());
+    EXPECT_TRUE(w.cmdOK->isHidden());
+    EXPECT_EQ(w.lstData->count(), data.size());
     // The source's completed connection string is logged without a password.
     for (const QString& l : testenv::logTexts()) EXPECT_FALSE(l.contains("PWD=") && !l.contains("PWD=******")) << l.toStdString();
 }
