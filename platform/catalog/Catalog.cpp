@@ -35,8 +35,13 @@ const Table& Catalog::Tables(int index) {
                               QStringLiteral("ADOX.Tables"));
     auto it = m_tables.find(index);
     if (it == m_tables.end()) {
-        Table t = m_source->ReadTable(m_list[size_t(index)].first);
-        t.Type = m_list[size_t(index)].second;
+        const auto& [name, type] = m_list[size_t(index)];
+        // Views and linked tables are listed by name and kind: nothing reads their insides,
+        // and some drivers refuse index and key questions about them.
+        Table t;
+        if (type == QLatin1String("TABLE") || type == QLatin1String("SYSTEM TABLE")) t = m_source->ReadTable(name);
+        t.Name = name;
+        t.Type = type;
         it = m_tables.emplace(index, std::move(t)).first;
     }
     return it->second;

@@ -96,7 +96,8 @@ std::unique_ptr<Source> OpenOdbcSource(const QString& dsn, const QString& user, 
 // SQLDataSources gives them; blank names left out. A failure ends the list where it is.
 QStringList OdbcDatasources();
 
-// The catalogue bound to a source: its tables in the source's order, each read on first use.
+// The catalogue bound to a source: its tables in the source's order, each read on first use
+// (columns, indexes and keys of tables and system tables; views by name and kind).
 class Catalog {
 public:
     void setActiveConnection(Source* source);
