@@ -1,10 +1,14 @@
 // Times the text import of 100,000 records of five columns (int, text, numeric, timestamp,
-// bool) from one quoted file, beside psql's \copy of the same file into the same table.
+// bool) from one quoted file, beside psql's \copy of the same file into the same table. The
+// import logs into a log view laid out as the main window's, as it does in the program.
 //   bench_import "<odbc connection string>" [records] -- [psql args...]
 #include "ImportRun.h"
 #include "ServerProfile.h"
 #include "basGlobal.h"
-#include <QCoreApplication>
+#include "Status.h"
+#include "StatusSurface.h"
+#include <QApplication>
+#include <QPlainTextEdit>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -12,6 +16,19 @@
 #include <cstdio>
 
 namespace {
+// The main window's log view as the frame fills it: the whole capped text on every line.
+struct ViewSurface : StatusSurface {
+    QPlainTextEdit view;
+    void showLog(const QString& text, int) override {
+        QString shown = text;
+        shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        view.setPlainText(shown);
+    }
+    QString panel(int) const override { return {}; }
+    void setPanel(int, const QString&) override {}
+    void setBusy(bool) override {}
+};
+
 long long count(const QString& table) {
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT count(*) FROM ") + table, basGlobal::gConnection);
@@ -24,7 +41,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s CONNECT [records] [-- psql args...]\n", argv[0]);
         return 2;
     }
-    QCoreApplication app(argc, argv);
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ViewSurface surface;
+    basMisc::setStatusSurface(&surface);
     int records = 100000;
     int psqlFrom = argc;
     for (int i = 2; i < argc; ++i) {
@@ -64,13 +84,13 @@ int main(int argc, char** argv) {
         job.columns = QStringList{"id", "label", "amount", "stamp", "flag"};
         job.format.quote = QLatin1Char('"');
         transfer::ImportRun run(job);
-        if (qEnvironmentVariableIsSet("BENCH_BATCH")) run.batchRows = qEnvironmentVariableIntValue("BENCH_BATCH");
         QElapsedTimer t;
         t.start();
         run.run();
         const double secs = t.elapsed() / 1000.0;
         std::printf("import: %lld records (%lld errors, %lld rows in the table) in %.2f s, %.0f records/s\n",
                     run.imported(), run.errors(), count(QStringLiteral("bench_import")), secs, run.imported() / secs);
+        std::printf("log view: %lld characters at the end\n", (long long)basMisc::LogViewText().size());
         if (psqlFrom < argc) {
             basGlobal::gConnection.Execute(QStringLiteral("TRUNCATE bench_import"));
             QStringList args;

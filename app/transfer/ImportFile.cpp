@@ -63,6 +63,7 @@ QString ImportDecoder::decode(const QByteArray& bytes, bool* invalid) {
 }
 
 bool ImportFile::open(const QString& path) {
+    m_file.close();
     m_file.setFileName(path);
     m_buffer.clear();
     m_at = 0;

@@ -44,9 +44,15 @@ void ImportRun::run() {
     // Multi-row VALUES came with 8.2; older servers get one statement per record.
     m_batches = basGlobal::gServerProfile.atLeast(8, 2);
     m_bytesTotal = file.size();
+    m_batchLimit = std::max(1, batchRows);
 
     ImportFile::Line line;
-    while (!m_stopRequested && file.next(line)) {
+    bool atEnd = false;
+    while (!m_stopRequested) {
+        if (!file.next(line)) {
+            atEnd = true;
+            break;
+        }
         const qint64 first = line.number;
         bool invalid = false;
         QString text = decoder.decode(line.bytes, &invalid);
@@ -90,14 +96,14 @@ void ImportRun::run() {
             } else {
                 m_pendingChars += text.size() + 16 * columns;
                 m_pending.push_back({std::move(*values), std::move(text), first});
-                if (!m_batches || int(m_pending.size()) >= batchRows || m_pendingChars >= batchChars) {
+                if (!m_batches || int(m_pending.size()) >= m_batchLimit || m_pendingChars >= batchChars) {
                     flush();
                     tick(false);
                 }
             }
         }
     }
-    m_stopped = m_stopRequested;
+    m_stopped = !atEnd;
     flush();
     m_bytesRead = file.position();
     tick(true);
@@ -105,7 +111,12 @@ void ImportRun::run() {
 
 void ImportRun::flush() {
     if (m_pending.empty()) return;
+    const qint64 errorsBefore = m_errors;
     insertRange(0, m_pending.size());
+    // A refused batch is sent again in halves; where refusals are many (a wrong column
+    // order, say) smaller batches waste less, and clean ones grow back to the full size.
+    if (m_errors > errorsBefore) m_batchLimit = std::max(1, m_batchLimit / 8);
+    else m_batchLimit = std::min(batchRows, m_batchLimit * 2);
     m_pending.clear();
     m_pendingChars = 0;
 }
@@ -118,8 +129,14 @@ void ImportRun::insertRange(size_t from, size_t to) {
     std::vector<QStringList> rows;
     rows.reserve(to - from);
     for (size_t i = from; i < to; ++i) rows.push_back(m_pending[i].values);
+    // The view shows the batch's first row and which records it holds; laying out thousands
+    // of values again on every batch would cost more than sending them.
+    const QString shown = InsertBatchStatement(m_job.table, m_job.columns, {rows.front()}) + QStringLiteral(", ... [") +
+                          QString::number(to - from) + QStringLiteral(" records from lines ") +
+                          QString::number(m_pending[from].line) + QStringLiteral(" to ") +
+                          QString::number(m_pending[to - 1].line) + QLatin1Char(']');
     try {
-        basMisc::ExecuteLogged(InsertBatchStatement(m_job.table, m_job.columns, rows));
+        basMisc::ExecuteLoggedShortened(InsertBatchStatement(m_job.table, m_job.columns, rows), shown);
         m_imported += qint64(to - from);
     } catch (const platform::Error&) {
         // Nothing of the statement stayed: find the refused records by halves, in file order.

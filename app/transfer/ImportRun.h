@@ -7,6 +7,7 @@
 // tried again until the refused records stand alone; those get their error blocks, and their
 // neighbours are inserted in file order. So a failed record never undoes a good one, a stop
 // leaves every record sent so far inserted, and a clean file costs one round trip per batch.
+// The log file gets every statement whole (with logging on); the view one short line a batch.
 #include "ImportFormat.h"
 #include <QObject>
 #include <QString>
@@ -41,8 +42,8 @@ public:
     bool logFailed() const { return m_logFailed; }
 
     // Records per statement; the statement also ends once its text passes batchChars.
-    int batchRows = 500;
-    qsizetype batchChars = 256 * 1024;
+    int batchRows = 2000;
+    qsizetype batchChars = 512 * 1024;
 
 signals:
     // After each batch and each refused record, at most every few hundredths of a second.
@@ -67,6 +68,7 @@ private:
     qsizetype m_pendingChars = 0;
     qint64 m_imported = 0, m_errors = 0, m_bytesRead = 0, m_bytesTotal = 0;
     qint64 m_lastTick = -1;
+    int m_batchLimit = 1;          // records of the next batch
     bool m_stopRequested = false, m_stopped = false, m_logFailed = false, m_batches = true;
 };
 

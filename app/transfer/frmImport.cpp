@@ -596,8 +596,9 @@ void frmImport::runImport(transfer::ImportJob job) {
     QString text = QStringLiteral("Data import ") + (stopped ? QStringLiteral("stopped. ") : QStringLiteral("complete. ")) +
                    QString::number(imported) + QStringLiteral(" records were imported from ") + file;
     if (logFailed) {
-        text += QStringLiteral("\r\n") + QString::number(errors) + QStringLiteral(" Errors occured; the log file ") +
-                basGlobal::gLogFile + QStringLiteral(" could not be written, so the import stopped.");
+        // the run stopped at the first block it could not write
+        text += QStringLiteral("\r\n") + QString::number(errors) + QStringLiteral(" Errors occured and could not be logged to ") +
+                basGlobal::gLogFile;
     } else if (errors) {
         text += QStringLiteral("\r\n") + QString::number(errors) + QStringLiteral(" Errors occured and were logged to ") +
                 basGlobal::gLogFile;

@@ -31,6 +31,9 @@ frmTypeMap::frmTypeMap(QWidget* parent) : QWidget(parent) {
         list->setEditable(false);
         list->setToolTip(QStringLiteral("Select the PostgreSQL Datatype to map to."));
         list->setMinimumWidth(forms::TwipsToPixels(1200));
+        // room for the longer type names ("timestamptz") without opening the list
+        list->setMinimumContentsLength(12);
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         label->setBuddy(list);
         Label1 << label;
         cboType << list;

@@ -137,6 +137,15 @@ TEST(ImportFile, LinesEndAtCrLfOrCrLfAndKeepTheirEnding) {
     while (file.next(line)) got << QString::number(line.number) + ":" + line.bytes + ":" + line.ending.toHex();
     EXPECT_EQ(got, QStringList({"1:a:0d0a", "2:b:0d", "3:c:0a", "4:d:0d0a", "5::0d0a", "6:e:"}));
     EXPECT_EQ(file.position(), file.size());
+
+    // a CR LF split across two reads of the file is still one line end
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray((1 << 20) - 1, 'x') + "\r\nb");
+    f.close();
+    ASSERT_TRUE(file.open(path));
+    got.clear();
+    while (file.next(line)) got << QString::number(line.bytes.size()) + ":" + line.ending.toHex();
+    EXPECT_EQ(got, QStringList({QString::number((1 << 20) - 1) + ":0d0a", "1:"}));
 }
 
 TEST_F(Fixture, EveryLineEndImportsTrickyValuesExactly) {
@@ -213,6 +222,18 @@ TEST_F(Fixture, RefusedRecordsAreLoggedWithTheirLinesAndTheRunGoesOn) {
     EXPECT_TRUE(text.contains("Data:     '11','unterminated\r\n\r\n"));
 }
 
+TEST_F(Fixture, ALogFileThatCannotBeWrittenStopsTheRunAndSaysSo) {
+    open("imp_nolog", "CREATE TABLE t (id int)");
+    basGlobal::gLogFile = dir.filePath("no such folder/corvane.log");
+    const QString file = write("t.txt", "'1'\n'2'\n'3','extra'\n'4'\n");
+    choose(file, "t", {"id"});
+    w->cmdImport_Click();
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.messages[0].prompt, "Data import stopped. 2 records were imported from " + file +
+                                              "\r\n1 Errors occured and could not be logged to " + basGlobal::gLogFile);
+    EXPECT_EQ(rows("SELECT id FROM t ORDER BY id"), QStringList({"1", "2"}));
+}
+
 TEST_F(Fixture, ARefusedRecordInABatchCostsOnlyItself) {
     open("imp_batch", "CREATE TABLE n (id int UNIQUE, label text)");
     QByteArray data;
@@ -221,7 +242,9 @@ TEST_F(Fixture, ARefusedRecordInABatchCostsOnlyItself) {
         data += "'" + id + "','row " + QByteArray::number(i) + "'\r\n";
     }
     choose(write("n.txt", data), "n", {"id", "label"});
+    basGlobal::gLogging = true;
     w->cmdImport_Click();
+    basGlobal::gLogging = false;
     ASSERT_EQ(answers.messages.size(), 1u);
     EXPECT_TRUE(answers.messages[0].prompt.startsWith("Data import complete. 598 records were imported"));
     EXPECT_EQ(rows("SELECT count(*), count(DISTINCT id), min(label), sum(id) FROM n"),
@@ -230,9 +253,15 @@ TEST_F(Fixture, ARefusedRecordInABatchCostsOnlyItself) {
     ASSERT_EQ(b.size(), 2);
     EXPECT_TRUE(b[0].startsWith("250 250 ")) << b[0].toStdString();
     EXPECT_TRUE(b[1].startsWith("250 251 ")) << b[1].toStdString();
-    // far fewer statements than records
+    // far fewer statements than records; the view names a batch's lines, the file has it whole
     const QStringList inserts = testenv::executed().filter(QRegularExpression("^INSERT INTO \"n\""));
     EXPECT_LT(inserts.size(), 40);
+    EXPECT_TRUE(inserts.contains("INSERT INTO \"n\" (\"id\", \"label\") VALUES ('301', 'row 301'), ... "
+                                 "[300 records from lines 301 to 600]"))
+        << inserts.join("\n").toStdString();
+    EXPECT_TRUE(log().contains("\tExecuting: INSERT INTO \"n\" (\"id\", \"label\") VALUES ('301', 'row 301'), "
+                               "('302', 'row 302'), ('303', 'row 303')"));
+    EXPECT_TRUE(log().contains("('600', 'row 600')\r\n"));
 }
 
 TEST_F(Fixture, UnquotedFilesKeepDefaultsAndRefuseFieldsWithoutAColumn) {
