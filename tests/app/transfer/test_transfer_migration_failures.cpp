@@ -1,4 +1,5 @@
 // A migration that fails or is stopped part-way: what was committed before stays, the step that failed is rolled back, nothing after it is made, and a refused row costs only itself.
+#include "Commands.h"
 #include "MigrationFixture.h"
 #include "frmTypeMap.h"
 #include "platform/forms/Forms.h"
@@ -152,4 +153,17 @@ TEST_F(MigrationTest, WithoutServerBlocksARefusedRowEndsTheRunAndRollsBackItsTab
     EXPECT_TRUE(responder.messages.back().prompt.contains("frmMigration, Migrate_Data"));
     EXPECT_EQ(psql("SELECT count(*) FROM a"), "0");  // the table stays, its rows are rolled back
     EXPECT_EQ(psql("SELECT count(*) FROM pg_catalog.pg_class WHERE relname = 'b'"), "0");
+}
+
+TEST_F(MigrationTest, TheToolsMenuOpensOneWizard) {
+    logOn("mig_menu");
+    ASSERT_TRUE(commands::IsBound("mnuToolsMigration"));
+    ASSERT_TRUE(commands::Run("mnuToolsMigration"));
+    QWidget* first = forms::FindByName("frmMigration");
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(commands::Run("mnuToolsMigration"));
+    EXPECT_EQ(forms::FindByName("frmMigration"), first);
+    EXPECT_EQ(testenv::logTexts().filter("Loading Form: frmMigration").size(), 1);
+    EXPECT_EQ(first->windowTitle(), "Database Migration Wizard");
+    forms::Unload(first);
 }
