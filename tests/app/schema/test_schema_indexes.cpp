@@ -8,12 +8,15 @@
 #include "frmAddIndex.h"
 #include "frmComments.h"
 #include "frmIndexes.h"
+#include "platform/forms/Layout.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 using namespace schematest;
 using schema::IndexDefinition;
@@ -90,11 +93,6 @@ TEST(IndexStatement, ChecksInOrderThenBuildsQuotedStatement) {
     }
     EXPECT_EQ(schema::IndexMethods(true), (QStringList{"btree", "hash", "gist"}));
     EXPECT_EQ(schema::IndexMethods(false), (QStringList{"btree", "hash", "rtree"}));
-}
-
-TEST(IndexCommands, MenuAndPopupItemsBound) {
-    for (const char* item : {"mnuSchemaIndexes", "mnuCTXIndexes_Create", "mnuCTXIndexes_Drop", "mnuCTXIndexes_Comment", "mnuCTXIndexes_Refresh"})
-        EXPECT_TRUE(commands::IsBound(item)) << item;
 }
 
 namespace {
@@ -240,6 +238,22 @@ TEST_F(Indexes, EveryMethodAndKindShownWithColumnsInIndexOrder) {
     f->chkIndexes->click();
     EXPECT_FALSE(children(root()).contains("pg_class_oid_index"));
     EXPECT_TRUE(asked().isEmpty());
+
+    // the tree takes what the window gains in width, the comment boxes what it gains in height
+    f->show();
+    f->resize(forms::TwipsToPixels(8325), forms::TwipsToPixels(4455));
+    QCoreApplication::processEvents();
+    click(key("shapes_ba"));
+    const QSize tree = f->trvBrowser->size();
+    const int comments = f->txtComments->height();
+    f->resize(f->width() + 300, f->height() + 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->trvBrowser->width(), tree.width() + 300);
+    EXPECT_EQ(f->trvBrowser->height(), tree.height() + 200);
+    EXPECT_GT(f->txtComments->height(), comments + 150);
+    f->resize(100, 100);
+    EXPECT_GE(f->width(), forms::TwipsToPixels(8325));
+    EXPECT_GE(f->height(), forms::TwipsToPixels(4455));
 }
 
 TEST_F(Indexes, DropRemovesOnlyThatBranchByKey) {
@@ -401,4 +415,38 @@ TEST_F(Indexes, EditorChecksPreviewsAndCreates) {
     auto* reopened = qobject_cast<frmIndexes*>(forms::FindByName("frmIndexes"));
     ASSERT_NE(reopened, nullptr);
     EXPECT_NE(reopened->trvBrowser->Find(key("shapes_area_id")), nullptr);
+}
+
+TEST_F(Indexes, MenuPopupItemsAndRightClickCallTheOneBrowser) {
+    EXPECT_TRUE(commands::Run("mnuSchemaIndexes"));
+    EXPECT_EQ(forms::FindByName("frmIndexes"), f) << "the one browser";
+    for (const char* item : {"mnuCTXIndexes_Create", "mnuCTXIndexes_Drop", "mnuCTXIndexes_Comment", "mnuCTXIndexes_Refresh"})
+        EXPECT_TRUE(commands::IsBound(item)) << item;
+
+    click(key("shapes_code"));
+    EXPECT_TRUE(commands::Run("mnuCTXIndexes_Refresh"));
+    EXPECT_EQ(shown(), static_cast<QWidget*>(f->fraDatasource));
+    EXPECT_TRUE(commands::Run("mnuCTXIndexes_Drop"));
+    EXPECT_TRUE(commands::Run("mnuCTXIndexes_Comment"));
+    EXPECT_EQ(asked(), (QStringList{"That object is not an index!", "You must select a column to edit the comment for."}));
+    EXPECT_TRUE(commands::Run("mnuCTXIndexes_Create"));
+    EXPECT_NE(forms::FindByName("frmAddIndex"), nullptr);
+
+    // the frame's popup comes up on a right click over the tree, which keeps its selection
+    QMenu popup;
+    popup.addAction("Refresh");
+    commands::setPopupSource([&](const QString& name) { return name == "mnuCTXIndexes" ? &popup : nullptr; });
+    f->show();
+    QTreeWidgetItem* picked = f->trvBrowser->Find(key("shapes_code"));
+    click(picked);
+    QTreeWidgetItem* other = f->trvBrowser->Find(key("shapes_ba"));
+    QTest::mouseClick(f->trvBrowser->viewport(), Qt::RightButton, {}, f->trvBrowser->visualItemRect(other).center());
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_EQ(f->trvBrowser->SelectedItem(), picked);
+    popup.hide();
+    commands::setPopupSource({});
+    // a left click on a node shows its details
+    QTest::mouseClick(f->trvBrowser->viewport(), Qt::LeftButton, {}, f->trvBrowser->visualItemRect(other).center());
+    EXPECT_EQ(f->txtOID->text(), key("shapes_ba").mid(2));
+    EXPECT_TRUE(asked().isEmpty());
 }
