@@ -64,15 +64,21 @@ int main(int argc, char** argv) {
     std::printf("load:      %.1f ms (window made, refreshed and shown)\n", load);
     std::printf("refresh:   %.1f ms (best of 3, query to the filled tree)\n", best);
 
-    // The five child reads alone, to tell the server's and the driver's share from the tree's.
-    for (const auto& [name, sql] : {std::pair{"columns", tables::ColumnsQuery(false, false)}, std::pair{"checks", tables::ChecksQuery(false)},
+    // The refresh's read and the five child reads alone, to tell the server's and the driver's share from the tree's.
+    for (const auto& [name, sql] : {std::pair{"tables", tables::TablesQuery(false)}, std::pair{"columns", tables::ColumnsQuery(false, false)}, std::pair{"checks", tables::ChecksQuery(false)},
                                     std::pair{"foreign keys", tables::ForeignKeysQuery(false)},
                                     std::pair{"primary keys", tables::PrimaryKeysQuery(false)}, std::pair{"uniques", tables::UniquesQuery(false)}}) {
         t.restart();
         ado::Recordset rs;
         rs.Open(sql, gConnection, ado::adOpenStatic, ado::adLockReadOnly);
-        std::printf("  read %-12s %7.1f ms, %lld rows\n", name, ms(t), rs.rowCount());
+        const double all = ms(t);
+        const long long rows = rs.rowCount();
         rs.Close();
+        t.restart();
+        ado::Recordset server;
+        server.Open(QStringLiteral("SELECT count(*) FROM (") + sql + QStringLiteral(" OFFSET 0) s"), gConnection);   // OFFSET 0: every column computed
+        server.Close();
+        std::printf("  read %-12s %7.1f ms, %lld rows (%.1f ms of it on the server)\n", name, all, rows, ms(t));
     }
 
     root = f->trvBrowser->topLevelItem(0);

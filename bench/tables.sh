@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The table browser on 10,000 tables of 10 columns each (a quarter with a primary key, a check
-# and a foreign key), on a private cluster of its own: bench_tables beside psql's \dt and \d+.
-# Run after a build: bench/tables.sh [number of tables]
+# and a foreign key, another quarter with a primary key alone), on a private cluster of its own:
+# bench_tables beside psql's \dt and \d+.
+# Run after a build: bench/tables.sh [number of tables]; CORVANE_BENCH_WRAP="perf record -g --" profiles it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 count=${1:-10000}
@@ -34,4 +35,4 @@ SQL
 export ODBCSYSINI="$CORVANE_ODBCSYSINI"
 cs="Driver=PostgreSQL;Server=$CORVANE_PG_HOST;Port=$CORVANE_PG_PORT;Database=bench_tables;UID=$CORVANE_PG_SU;PWD=$PGPASSWORD"
 export PATH="$CORVANE_PG_BIN:$PATH"
-QT_QPA_PLATFORM=offscreen build/bin/bench_tables "$cs" "${psql_args[@]}" -d bench_tables
+${CORVANE_BENCH_WRAP:-} env QT_QPA_PLATFORM=offscreen build/bin/bench_tables "$cs" "${psql_args[@]}" -d bench_tables

@@ -144,7 +144,12 @@ frmAddTable::frmAddTable(QWidget* parent) : QWidget(parent) {
     for (QPushButton* b : {cmdAddInherit, cmdDeleteInherit, cmdDownInherit, cmdUpInherit}) ib->addWidget(b);
     ig->addLayout(ib);
     left->addWidget(inh);
-    grid->addLayout(left, 0, 0, 4, 1);
+    // the inputs keep their designed width; the lists take the rest of the window
+    auto* inputs = new QWidget;
+    inputs->setLayout(left);
+    left->setContentsMargins(0, 0, 0, 0);
+    inputs->setFixedWidth(forms::TwipsToPixels(3300));
+    grid->addWidget(inputs, 0, 0, 4, 1);
     grid->addWidget(lstColumns, 0, 1);
     grid->addWidget(lstConstraints, 1, 1);
     grid->addWidget(lstInherits, 2, 1);

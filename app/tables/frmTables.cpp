@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -100,7 +101,7 @@ void frmTables::buildControls() {
         b = new QPushButton(caption);
         b->setObjectName(name);
         b->setToolTip(tip);
-        b->setFixedSize(forms::TwipsToPixels(1380), forms::TwipsToPixels(330));
+        b->setFixedHeight(forms::TwipsToPixels(330));
         left->addWidget(b);
     };
     button(cmdAddTable, QStringLiteral("cmdAddTable"), QStringLiteral("&Create Table"), QStringLiteral("Create a new table"));
@@ -111,9 +112,15 @@ void frmTables::buildControls() {
     button(cmdAddColumn, QStringLiteral("cmdAddColumn"), QStringLiteral("&Add Column"), QStringLiteral("Add a new column to the selected table."));
     button(cmdComment, QStringLiteral("cmdComment"), QStringLiteral("&Edit Comment"), QStringLiteral("Edit the comment for the selected object."));
     button(cmdRefresh, QStringLiteral("cmdRefresh"), QStringLiteral("Re&fresh"), QStringLiteral("Reload the table definitions from the database"));
+    // the designed width, or more where the captions need it
+    int buttonWidth = forms::TwipsToPixels(1380);
+    for (QPushButton* b : {cmdAddTable, cmdRenTable, cmdDropTable, cmdData, cmdRenColumn, cmdAddColumn, cmdComment, cmdRefresh})
+        buttonWidth = std::max(buttonWidth, b->sizeHint().width());
+    for (QPushButton* b : {cmdAddTable, cmdRenTable, cmdDropTable, cmdData, cmdRenColumn, cmdAddColumn, cmdComment, cmdRefresh})
+        b->setFixedWidth(buttonWidth);
     Frame1 = new QGroupBox(QStringLiteral("Show System:"));
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFixedWidth(forms::TwipsToPixels(1380));
+    Frame1->setFixedWidth(buttonWidth);
     auto* system = new QVBoxLayout(Frame1);
     chkTables = new QCheckBox(QStringLiteral("Tables"));
     chkTables->setObjectName(QStringLiteral("chkTables"));
@@ -260,6 +267,16 @@ void frmTables::closeCached() {
     m_uniqueRows.clear();
 }
 
+// The server's version text in its three parts (a text without them fills what it has).
+void frmTables::showVersion() {
+    ado::Recordset rs = basMisc::OpenLogged(tables::VersionQuery());
+    const tables::VersionParts v = tables::SplitVersion(rs.EOF_() ? QString() : rs.Fields(QStringLiteral("version")).Text());
+    rs.Close();
+    txtdbVer->setText(v.dbms);
+    txtPlatform->setText(v.platform);
+    txtCompiler->setText(v.compiler);
+}
+
 void frmTables::showDatasource(int timeoutSeconds) {
     txtUsername->setText(basGlobal::gUsername);
     txtTimeOut->setText(QString::number(timeoutSeconds));
@@ -272,14 +289,6 @@ int fieldIndex(const ado::Recordset& rs, const QString& name) {
     throw platform::Error(platform::err::ItemNotFound, QStringLiteral("Item cannot be found in the collection: ") + name);
 }
 
-void splitVersionInto(QLineEdit* dbms, QLineEdit* platformBox, QLineEdit* compiler) {
-    ado::Recordset rs = basMisc::OpenLogged(tables::VersionQuery());
-    const tables::VersionParts v = tables::SplitVersion(rs.EOF_() ? QString() : rs.Fields(QStringLiteral("Version")).Text());
-    rs.Close();
-    dbms->setText(v.dbms);
-    platformBox->setText(v.platform);
-    compiler->setText(v.compiler);
-}
 } // namespace
 
 void frmTables::cmdRefresh_Click() {
@@ -306,6 +315,7 @@ void frmTables::cmdRefresh_Click() {
             const int cRel = schemas ? fieldIndex(rsTables, QStringLiteral("table_relname")) : -1;
             const long long n = rsTables.rowCount();
             m_tables.reserve(int(n));
+            trvBrowser->BeginBatch();
             for (long long r = 0; r < n; ++r) {
                 const QString oidText = rsTables.cellText(r, cOid);
                 TableInfo t;
@@ -316,16 +326,18 @@ void frmTables::cmdRefresh_Click() {
                 t.qualified = schemas && t.display != t.name;
                 if (trvBrowser->AddUnder(root, QStringLiteral("T:") + oidText, t.display, 2)) m_tables.insert(oidText.toUInt(), t);
             }
+            trvBrowser->EndBatch();
             if (n > 0) rsTables.MoveFirst();
             root->setExpanded(true);
             trvBrowser->setSelectedItem(root);
             trvBrowser->setUpdatesEnabled(true);
 
-            splitVersionInto(txtdbVer, txtPlatform, txtCompiler);
+            showVersion();
             fraDetails->Show(fraDatasource);
             basMisc::EndStatus();
         },
         [this] {
+            trvBrowser->EndBatch();
             trvBrowser->setUpdatesEnabled(true);
             basMisc::EndStatus();
         });

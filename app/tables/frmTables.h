@@ -89,6 +89,7 @@ protected:
 private:
     void buildControls();
     void showDatasource(int timeoutSeconds);
+    void showVersion();
     void closeCached();
     void loadChildren();
     void addColumnNodes();

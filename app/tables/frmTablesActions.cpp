@@ -145,7 +145,8 @@ void frmTables::cmdData_Click() {
         const long long records = count.EOF_() ? 0 : count.Fields(QStringLiteral("Records")).Value().toLongLong();
         count.Close();
         if (records > 1000 &&
-            ui::MsgBox(QStringLiteral("That table contains ") + QString::number(records) +
+            // the warning names the table, as every question before an action does
+            ui::MsgBox(QStringLiteral("That table (") + t->display + QStringLiteral(") contains ") + QString::number(records) +
                            QStringLiteral(" rows which may take some time to load! Do you wish to continue?"),
                        ui::vbExclamation | ui::vbYesNo, QStringLiteral("Warning")) == ui::vbNo)
             return;

@@ -61,14 +61,7 @@ void frmTables::trvBrowser_NodeClick(QTreeWidgetItem* node) {
                 fraDetails->HideOthers(fraDatasource);
                 showDatasource(basGlobal::gConnection.CommandTimeout());
                 fraDetails->Show(fraDatasource);
-                {
-                    ado::Recordset rs = basMisc::OpenLogged(tables::VersionQuery());
-                    const tables::VersionParts v = tables::SplitVersion(rs.EOF_() ? QString() : rs.Fields(QStringLiteral("version")).Text());
-                    rs.Close();
-                    txtdbVer->setText(v.dbms);
-                    txtPlatform->setText(v.platform);
-                    txtCompiler->setText(v.compiler);
-                }
+                showVersion();
                 break;
             default: break;
             }

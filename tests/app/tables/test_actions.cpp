@@ -186,7 +186,7 @@ TEST_F(Actions, ViewDataWarnsAboveAThousandRows) {
     responder.answers = {ui::vbNo};
     f->cmdData_Click();
     ASSERT_EQ(responder.messages.size(), 1u);
-    EXPECT_EQ(responder.messages[0].prompt, "That table contains 1001 rows which may take some time to load! Do you wish to continue?");
+    EXPECT_EQ(responder.messages[0].prompt, "That table (more) contains 1001 rows which may take some time to load! Do you wish to continue?");
     EXPECT_EQ(responder.messages[0].title, "Warning");
     EXPECT_EQ(viewers(), 1) << "No opens nothing";
     responder.answers = {ui::vbYes};

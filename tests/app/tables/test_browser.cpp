@@ -95,9 +95,9 @@ TEST_F(Browser, FirstTableClickGivesEveryTableItsChildren) {
     EXPECT_FALSE(f->trvBrowser->Find(tableKey("parent_a"))->isExpanded()) << "only the clicked table opens";
 
     // A later click runs the row count alone.
-    const int before = testenv::executed().size();
+    basMisc::ClearLogView();
     click(tableKey("parent_a"));
-    const QStringList later = testenv::executed().mid(before);
+    const QStringList later = testenv::executed();
     EXPECT_EQ(later, QStringList({"SELECT pg_catalog.count(*) As records FROM \"parent_a\""}));
     EXPECT_EQ(f->txtRows->text(), "2");
     EXPECT_EQ(f->txtOID->text(), oid("parent_a"));

@@ -79,10 +79,11 @@ TEST_F(Designer, CreatesWhatThePreviewSays) {
     column("note", "text", {}, {}, "'it''s'");
     column("stamp", "timestamp", {}, {}, "now()");
     column("flag", "bool", {}, {}, {}, true);
+    column("grade", "bpchar", "3");
 
     frmTableConst* b = builder();
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(texts(b->lstUniqueCols), QStringList({"id", "name", "price", "code", "note", "stamp", "flag"}));
+    EXPECT_EQ(texts(b->lstUniqueCols), QStringList({"id", "name", "price", "code", "note", "stamp", "flag", "grade"}));
     tick(b->lstUniqueCols, {"note", "name"});
     b->kxsType->SelectItem(QStringLiteral("Unique"));
     b->cmdAddUnique_Click();
@@ -116,19 +117,20 @@ TEST_F(Designer, CreatesWhatThePreviewSays) {
                                    "pg_catalog.nextval('\"Mixed Case_pkey_id\"') PRIMARY KEY, \r\n    \"name\" varchar(20) NOT NULL, "))
         << preview.toStdString();
     EXPECT_TRUE(preview.endsWith("  INHERITS (\r\n    \"p1\", \r\n    \"p2\")"));
-    const int mark = testenv::executed().size();
+    basMisc::ClearLogView();   // the view keeps its last 32000 characters only
     d->cmdCreate_Click();
     flush();
     EXPECT_TRUE(errors().isEmpty()) << errors().join("\n").toStdString();
     EXPECT_EQ(forms::FindByName("frmAddTable"), nullptr) << "the designer closes after creating";
-    const QStringList creates = testenv::executed().mid(mark).filter("CREATE ");
+    const QStringList creates = testenv::executed().filter("CREATE ");
     ASSERT_EQ(creates.size(), 2);
     EXPECT_EQ(creates[0], "CREATE SEQUENCE \"Mixed Case_pkey_id\"") << "the sequence first";
     EXPECT_TRUE(creates[1].startsWith("CREATE TABLE \"Mixed Case\" (\"id\" int4 DEFAULT pg_catalog.nextval('\"Mixed Case_pkey_id\"') PRIMARY KEY, "));
 
     EXPECT_EQ(columnsOf("\"Mixed Case\""),
               "a integer; b text; id integer nn = nextval('\"Mixed Case_pkey_id\"'::regclass); name character varying(20) nn; "
-              "price numeric(10,2) = 0; code integer; note text = 'it''s'::text; stamp timestamp without time zone = now(); flag boolean nn");
+              "price numeric(10,2) = 0; code integer; note text = 'it''s'::text; stamp timestamp without time zone = now(); flag boolean nn; "
+              "grade character(3)");
     EXPECT_EQ(constraintsOf("\"Mixed Case\""),
               "Mixed Case_code_fkey: FOREIGN KEY (code) REFERENCES \"ref \"\"q'x\"(k); Mixed Case_name_note_key: UNIQUE (name, note); "
               "Mixed Case_pkey: PRIMARY KEY (id); pos\"itive: CHECK ((price >= (0)::numeric))");
@@ -244,4 +246,16 @@ TEST_F(Designer, BuilderRefusalsAndAClosedDesigner) {
     EXPECT_EQ(responder.messages[0].title, "Fatal Error");
     EXPECT_EQ(responder.messages[0].icon(), ui::vbCritical);
     EXPECT_TRUE(alive.isNull()) << "the builder closes";
+}
+
+TEST_F(Designer, OlderServersMakeTheTableBeforeItsSequence) {
+    d->txtTable->setText("t");
+    column("id", "serial");
+    const ServerProfile saved = basGlobal::gServerProfile;
+    basGlobal::gServerProfile.major = 7;
+    basGlobal::gServerProfile.minor = 1;
+    d->lstColumns->item(0)->setText(tables::SerialFragment("id", "t", false));
+    EXPECT_EQ(d->statements(), QStringList({"CREATE TABLE \"t\" (\"id\" int4 DEFAULT nextval('t_pkey_id') PRIMARY KEY)",
+                                            "CREATE SEQUENCE \"t_pkey_id\""}));
+    basGlobal::gServerProfile = saved;
 }

@@ -151,7 +151,8 @@ TEST(TableQueries, OlderServersGetTheirOwnTextsWithEscapedPatterns) {
                                PrimaryKeysQuery(false), UniquesQuery(false), UserTablesQuery()}) {
         for (const char* bare : {" pg_class", " pg_attribute", " pg_constraint", " pg_index ", "(pg_get_expr", " pg_namespace"})
             EXPECT_FALSE(sql.contains(bare)) << bare << " in " << sql.toStdString();
-        EXPECT_TRUE(sql.contains("'pg\\_%'") || sql.contains("current_schemas")) << sql.toStdString();
+        // the underscore escaped, in either literal form
+        EXPECT_TRUE(sql.contains("pg\\_%") || sql.contains("pg\\\\_%") || sql.contains("current_schemas")) << sql.toStdString();
     }
     basGlobal::gServerProfile = saved;
 }

@@ -3,7 +3,13 @@
 #include "AppSession.h"
 #include "TypeList.h"
 #include "TypeMap.h"
+#include "frmTypeMap.h"
+#include "platform/forms/Forms.h"
 #include "utilities/KxUtils.h"
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 using namespace basMisc;
@@ -82,4 +88,43 @@ TEST(TypeList, OffersColumnTypesOfTheSearchPathAndEveryDefaultIsOne) {
     s.db.psql("CREATE TABLE all_defaults (" + columns.join(", ") + ")");
     EXPECT_EQ(s.db.psql("SELECT count(*) FROM pg_attribute WHERE attrelid = 'all_defaults'::regclass AND attnum > 0").trimmed(),
               "34");
+}
+
+TEST(TypeMapWindow, PresetsEveryRowAndSavesThemAll) {
+    testenv::Session s("typemapwin");
+    store("Currency", "lo");  // a type this server does not have
+    store("Double", "numeric");
+    QPointer<frmTypeMap> w = new frmTypeMap;
+    forms::Load(w);
+    ASSERT_EQ(w->cboType.size(), 33);
+    EXPECT_TRUE(testenv::logTexts().contains("Loading Form: frmTypeMap"));
+    EXPECT_TRUE(testenv::logTexts().contains("Loading Type Definitions..."));
+    const auto shown = [&](const char* name) {
+        const int row = int(TypeMapRowNames().indexOf(QLatin1String(name)));
+        EXPECT_EQ(w->Label1.at(row)->text(), QLatin1String(name));
+        return w->cboType.at(row)->currentIndex() < 0 ? QStringLiteral("<none>") : w->cboType.at(row)->currentText();
+    };
+    EXPECT_EQ(shown("FileTime"), "timestamp");
+    EXPECT_EQ(shown("VarBinary"), "bytea");
+    EXPECT_EQ(shown("LongVarBinary"), "bytea");
+    EXPECT_EQ(shown("Char"), "char");
+    EXPECT_EQ(shown("Double"), "numeric");
+    EXPECT_EQ(shown("Currency"), "<none>");
+    QStringList entries;
+    for (int i = 0; i < w->cboType[0]->count(); ++i) entries << w->cboType[0]->itemText(i);
+    EXPECT_EQ(entries, TypeNames());
+
+    const int integer = int(TypeMapRowNames().indexOf("Integer"));
+    w->cboType[integer]->setCurrentIndex(w->cboType[integer]->findText("int8"));
+    w->cmdSave_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    for (const QString& name : TypeMapRowNames())
+        EXPECT_NE(KxUtils::instance().RegRead(KxUtils::HKEY_CURRENT_USER, TypeMapKey, name, "absent"), "absent") << name.toStdString();
+    EXPECT_EQ(KxUtils::instance().RegRead(KxUtils::HKEY_CURRENT_USER, TypeMapKey, "UnsignedInt", "absent"), "absent");
+    EXPECT_EQ(stored("Integer"), "int8");
+    EXPECT_EQ(stored("FileTime"), "timestamp");
+    EXPECT_EQ(stored("Currency"), "");
+    EXPECT_EQ(TypeMapLookup(3), "int8");
+    EXPECT_EQ(TypeMapLookup(6), "money");  // the empty text a row without choice saves is no type
 }
