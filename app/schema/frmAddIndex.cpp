@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -37,7 +38,10 @@ frmAddIndex::frmAddIndex(QWidget* parent)
     chkUnique->setObjectName(QStringLiteral("chkUnique"));
     chkUnique->setToolTip(QStringLiteral("Will only unique values be present?"));
     chkUnique->setLayoutDirection(Qt::RightToLeft);   // the caption stands left of the box
-    form()->addRow(chkUnique);
+    auto* uniqueRow = new QHBoxLayout;
+    uniqueRow->addWidget(chkUnique);
+    uniqueRow->addStretch(1);
+    form()->addRow(uniqueRow);
 
     cboType = new QComboBox(this);
     cboType->setObjectName(QStringLiteral("cboType"));
