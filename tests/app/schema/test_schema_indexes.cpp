@@ -450,3 +450,27 @@ TEST_F(Indexes, MenuPopupItemsAndRightClickCallTheOneBrowser) {
     EXPECT_EQ(f->txtOID->text(), key("shapes_ba").mid(2));
     EXPECT_TRUE(asked().isEmpty());
 }
+
+// With public searched before pg_catalog, functions planted there under the catalogue's names
+// never run: the browser's reads name pg_catalog's own.
+TEST_F(Indexes, PlantedCatalogueFunctionsNeverRun) {
+    db->psql("CREATE TABLE planted_calls (fn text);"
+             "CREATE FUNCTION public.pg_table_is_visible(oid) RETURNS boolean LANGUAGE sql AS "
+             "$$ INSERT INTO planted_calls VALUES ('pg_table_is_visible') RETURNING true $$;"
+             "CREATE FUNCTION public.obj_description(oid, name) RETURNS text LANGUAGE sql AS "
+             "$$ INSERT INTO planted_calls VALUES ('obj_description') RETURNING 'planted'::text $$;"
+             "CREATE FUNCTION public.version() RETURNS text LANGUAGE sql AS "
+             "$$ INSERT INTO planted_calls VALUES ('version') RETURNING 'planted'::text $$;");
+    basGlobal::gConnection.Execute("SET search_path = public, pg_catalog");
+    f->chkIndexes->click();   // the built-in indexes too, whose comments the server keeps
+    click(key("pg_class_oid_index"));
+    click(key("shapes_ba"));
+    click(column("shapes_ba", "b"));
+    click(root());
+    EXPECT_TRUE(f->txtdbVer->text().startsWith("PostgreSQL 15"));
+    EXPECT_EQ(q("SELECT count(*) FROM planted_calls"), "0");
+    EXPECT_TRUE(asked().isEmpty());
+    // the control: an unbound call on this connection does reach the plant
+    basGlobal::gConnection.Execute("SELECT version()");
+    EXPECT_EQ(q("SELECT fn FROM planted_calls"), "version");
+}
