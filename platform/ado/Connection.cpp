@@ -89,6 +89,8 @@ void Connection::Close() {
     if (!d->open)
         throw platform::Error(platform::err::NotAllowedClosed, QStringLiteral("Operation is not allowed when the object is closed."),
                               QStringLiteral("ADODB.Connection"));
+    // Results still being read lose their statements now, not after the handles are gone.
+    endStreams(*d);
     SQLDisconnect(d->dbc);
     SQLFreeHandle(SQL_HANDLE_DBC, d->dbc);
     d->dbc = SQL_NULL_HDBC;
