@@ -1,0 +1,141 @@
+#include "Corvane_Exporter.h"
+#include "HtmlText.h"
+#include "frmExport.h"
+#include "platform/err/Err.h"
+#include "platform/ui/Dialogs.h"
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+
+namespace Markwen {
+
+namespace {
+
+const QString kSource = QStringLiteral("Markwen");
+
+QString valueText(const ado::Field& f) {
+    switch (f.Type()) {
+    case ado::adBinary:
+    case ado::adVarBinary:
+    case ado::adLongVarBinary: {
+        const QVariant v = f.Value();
+        return v.isNull() ? QString() : QStringLiteral("\\x") + QString::fromLatin1(v.toByteArray().toHex());
+    }
+    default: return f.Text();
+    }
+}
+
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// The page file, UTF-8 with CR LF line ends, written in large pieces; what was written stays
+// when an error stops the export.
+class Page {
+public:
+    explicit Page(const QString& name) : m_file(name) {
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw platform::Error(75, QStringLiteral("Path/File access error: ") + name + QStringLiteral(" (") +
+                                          m_file.errorString() + QLatin1Char(')'),
+                                  kSource);
+    }
+    ~Page() {
+        if (m_file.isOpen()) m_file.write(m_pending);
+    }
+    void line(const QString& text) {
+        m_pending += text.toUtf8();
+        m_pending += "\r\n";
+        if (m_pending.size() >= (1 << 20)) flush();
+    }
+    void close() {
+        flush();
+        m_file.close();
+        if (m_file.error() != QFile::NoError) fail();
+    }
+
+private:
+    void flush() {
+        if (!m_pending.isEmpty() && m_file.write(m_pending) != m_pending.size()) fail();
+        m_pending.clear();
+    }
+    [[noreturn]] void fail() {
+        throw platform::Error(57, QStringLiteral("Device I/O error writing ") + m_file.fileName() + QStringLiteral(" (") +
+                                      m_file.errorString() + QLatin1Char(')'),
+                              kSource);
+    }
+    QFile m_file;
+    QByteArray m_pending;
+};
+
+} // namespace
+
+Corvane_Exporter::Corvane_Exporter() = default;
+Corvane_Exporter::~Corvane_Exporter() = default;
+
+QString Corvane_Exporter::Description() { return QStringLiteral("Basic HTML"); }
+QString Corvane_Exporter::Version() { return QStringLiteral(MARKWEN_VERSION); }
+QString Corvane_Exporter::Author() { return QStringLiteral("The Corvane developers\r\nhttps://corvane.example.org"); }
+
+void Corvane_Exporter::Export(std::optional<ado::Recordset>& rsData, QString& szConfig) {
+    if (szConfig.isEmpty()) {
+        if (!m_dialog) m_dialog = std::make_unique<frmExport>();
+        if (QWidget* owner = QApplication::activeWindow()) {
+            m_dialog->adjustSize();
+            m_dialog->move(owner->window()->geometry().center() - m_dialog->rect().center());
+        }
+        const bool accepted = m_dialog->exec() == QDialog::Accepted;
+        szConfig = accepted ? m_dialog->txtFileName->text() : QString();
+        if (!accepted) m_dialog->txtFileName->clear();
+    }
+    if (szConfig.isEmpty()) {
+        ui::MsgBox(QStringLiteral("No filename specified, export aborted!"), ui::vbExclamation, QStringLiteral("Error"));
+        return;
+    }
+    if (!rsData || !rsData->IsOpen())
+        throw platform::Error(platform::err::NotAllowedClosed, QStringLiteral("Operation is not allowed when the object is closed."),
+                              kSource);
+    ado::Recordset& rs = *rsData;
+
+    BusyCursor busy;
+    Page page(szConfig);
+    // The page is declared HTML5 and UTF-8, so browsers and parsers read it as written.
+    page.line(QStringLiteral("<!DOCTYPE html>"));
+    page.line(QStringLiteral("<HTML>"));
+    page.line(QStringLiteral("<HEAD>"));
+    page.line(QStringLiteral("  <META charset=\"utf-8\">"));
+    page.line(QStringLiteral("  <TITLE>Query Results</TITLE>"));
+    page.line(QStringLiteral("</HEAD>"));
+    page.line(QStringLiteral("<BODY>"));
+    page.line(QStringLiteral("  <CENTER><H3>Query Results</H3></CENTER>"));
+    page.line(QStringLiteral("  <CENTER><TABLE BORDER=1>"));
+    page.line(QStringLiteral("    <TR>"));
+    QString header = QStringLiteral("      ");
+    std::vector<ado::Field> fields;
+    for (int i = 0; i < rs.FieldCount(); ++i) {
+        fields.push_back(rs.Fields(i));
+        header += QStringLiteral("<TH><B>") + HtmlText(fields.back().Name()) + QStringLiteral("</B></TH>");
+    }
+    page.line(header);
+    page.line(QStringLiteral("    </TR>"));
+    if (!rs.BOF()) rs.MoveFirst();
+    QString cells;
+    while (!rs.EOF_()) {
+        page.line(QStringLiteral("    <TR>"));
+        cells = QStringLiteral("      ");
+        for (const ado::Field& f : fields) {
+            cells += QLatin1String("<TD>");
+            cells += HtmlText(valueText(f));
+            cells += QLatin1String("</TD>");
+        }
+        page.line(cells);
+        page.line(QStringLiteral("    </TR>"));
+        rs.MoveNext();
+    }
+    page.line(QStringLiteral("  </TABLE></CENTER>"));
+    page.line(QStringLiteral("</BODY>"));
+    page.line(QStringLiteral("</HTML>"));
+    page.close();
+}
+
+} // namespace Markwen

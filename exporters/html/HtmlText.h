@@ -1,0 +1,11 @@
+#pragma once
+// Text placed in the page: markup characters become character references, so a value is
+// shown as the text it is and can never add markup or script to the page; characters that
+// HTML does not allow in a document become U+FFFD.
+#include <QString>
+
+namespace Markwen {
+
+QString HtmlText(const QString& text);
+
+} // namespace Markwen
