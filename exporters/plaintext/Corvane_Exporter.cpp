@@ -23,17 +23,15 @@ namespace {
 
 const QString kSource = QStringLiteral("Plainor");
 
-// A value as text: the server's own text; binary values as PostgreSQL writes them (\x and hex).
-QString valueText(const ado::Field& f) {
-    switch (f.Type()) {
-    case ado::adBinary:
-    case ado::adVarBinary:
-    case ado::adLongVarBinary: {
-        const QVariant v = f.Value();
-        return v.isNull() ? QString() : QStringLiteral("\\x") + QString::fromLatin1(v.toByteArray().toHex());
-    }
-    default: return f.Text();
-    }
+bool isBinary(const ado::Field& f) {
+    const int t = f.Type();
+    return t == ado::adBinary || t == ado::adVarBinary || t == ado::adLongVarBinary;
+}
+
+// Binary values as PostgreSQL writes them: \x and hex.
+QByteArray binaryText(const ado::Field& f) {
+    const QByteArrayView v = f.Bytes();
+    return v.isEmpty() ? QByteArray() : QByteArray("\\x") + v.toByteArray().toHex();
 }
 
 // The busy cursor for as long as the export writes, whatever ends it.
@@ -56,8 +54,8 @@ public:
     ~Output() {
         if (m_file.isOpen()) m_file.write(m_pending);
     }
-    void line(const QString& text) {
-        m_pending += text.toUtf8();
+    void line(const QByteArray& text) {
+        m_pending += text;
         m_pending += "\r\n";
         if (m_pending.size() >= Piece) flush();
     }
@@ -122,13 +120,30 @@ void Corvane_Exporter::Export(std::optional<ado::Recordset>& rsData, QString& sz
 
         const LineFormat format{szQuote, szDelimiter, bTrailing};
         std::vector<ado::Field> fields;
-        for (int i = 0; i < rs.FieldCount(); ++i) fields.push_back(rs.Fields(i));
+        std::vector<bool> binary;
+        for (int i = 0; i < rs.FieldCount(); ++i) {
+            fields.push_back(rs.Fields(i));
+            binary.push_back(isBinary(fields.back()));
+        }
         QElapsedTimer shown;
         shown.start();
-        QString line;
+        QByteArray line, value;
         while (!rs.EOF_()) {
             line.clear();
-            for (const ado::Field& f : fields) appendValue(line, map.isEmpty() ? valueText(f) : map.apply(valueText(f)), format);
+            // The values' own UTF-8 bytes go to the line without a copy unless the map or a
+            // binary value needs one.
+            for (size_t i = 0; i < fields.size(); ++i) {
+                if (binary[i]) {
+                    value = binaryText(fields[i]);
+                } else if (!map.isEmpty()) {
+                    value = fields[i].Bytes().toByteArray();
+                } else {
+                    appendValue(line, fields[i].Bytes(), format);
+                    continue;
+                }
+                map.applyUtf8(value);
+                appendValue(line, value, format);
+            }
             finishLine(line, format);
             out.line(line);
             ++count;

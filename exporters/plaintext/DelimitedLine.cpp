@@ -3,41 +3,47 @@
 namespace Plainor {
 
 namespace {
-const QString kDoubleQuote = QStringLiteral("\"");
-const QString kTwoDoubleQuotes = QStringLiteral("\"\"");
-
-bool needsEnclosing(const QString& value, const QString& delimiter) {
-    for (QChar c : value)
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('"')) return true;
+bool needsEnclosing(QByteArrayView value, QByteArrayView delimiter) {
+    for (const char c : value)
+        if (c == '\r' || c == '\n' || c == '"') return true;
     return !delimiter.isEmpty() && value.contains(delimiter);
+}
+
+// The value with every `quote` in it doubled.
+void appendDoubled(QByteArray& line, QByteArrayView value, QByteArrayView quote) {
+    qsizetype from = 0;
+    for (qsizetype at; (at = value.indexOf(quote, from)) >= 0; from = at + quote.size()) {
+        line.append(value.sliced(from, at + quote.size() - from));
+        line.append(quote);
+    }
+    line.append(value.sliced(from));
 }
 } // namespace
 
-void appendValue(QString& line, const QString& value, const LineFormat& f) {
+void appendValue(QByteArray& line, QByteArrayView value, const LineFormat& f) {
     if (!f.quote.isEmpty()) {
-        line += f.quote;
-        if (value.contains(f.quote)) line += QString(value).replace(f.quote, f.quote + f.quote);
-        else line += value;
-        line += f.quote;
+        line.append(f.quote);
+        appendDoubled(line, value, f.quote);
+        line.append(f.quote);
     } else if (needsEnclosing(value, f.delimiter)) {
-        line += kDoubleQuote;
-        line += QString(value).replace(kDoubleQuote, kTwoDoubleQuotes);
-        line += kDoubleQuote;
+        line.append('"');
+        appendDoubled(line, value, "\"");
+        line.append('"');
     } else {
-        line += value;
+        line.append(value);
     }
-    line += f.delimiter;
+    line.append(f.delimiter);
 }
 
-void finishLine(QString& line, const LineFormat& f) {
+void finishLine(QByteArray& line, const LineFormat& f) {
     if (!f.trailing) line.chop(f.delimiter.size());
 }
 
 QString delimitedLine(const QStringList& values, const LineFormat& f) {
-    QString line;
-    for (const QString& v : values) appendValue(line, v, f);
+    QByteArray line;
+    for (const QString& v : values) appendValue(line, v.toUtf8(), f);
     finishLine(line, f);
-    return line;
+    return QString::fromUtf8(line);
 }
 
 } // namespace Plainor

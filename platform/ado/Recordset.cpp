@@ -433,6 +433,18 @@ QString Field::Text() const {
     const Cell c = currentCell(*r, i);
     return c ? QString::fromUtf8(*c) : QString();
 }
+QByteArrayView Field::Bytes() const {
+    auto viewOf = [](const Cell& c) { return c ? QByteArrayView(*c) : QByteArrayView(); };
+    if (r->editMode && r->pending[size_t(i)]) return viewOf(*r->pending[size_t(i)]);
+    if (r->editMode == 2) return {};
+    r->requireCurrent();
+    const size_t row = r->storedRow(r->pos);
+    if (!r->edited.empty()) {
+        const auto it = r->edited.find({row, i});
+        if (it != r->edited.end()) return viewOf(it->second);
+    }
+    return r->store.view(row, size_t(i));
+}
 int Field::Type() const { return r->columns[size_t(i)].adoType; }
 long long Field::DefinedSize() const { return (long long)r->columns[size_t(i)].size; }
 long long Field::ActualSize() const {
