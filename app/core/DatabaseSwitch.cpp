@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "ServerChecks.h"
 #include "HelperObjects.h"
+#include "Statements.h"
 #include <QApplication>
 
 namespace basMisc {
@@ -28,21 +29,10 @@ bool newLogon(QWidget* mainWindow) {
     return ShowLogon(mainWindow);
 }
 
-// Driver options and server release after a logon; a server that is too old is followed by
-// a compulsory new logon.
-void checkServer(QWidget* mainWindow) {
-    Chk_DriverOptions();
-    if (Chk_ServerVersion() != 0) {
-        ui::MsgBox(kVersionMessage, ui::vbOKOnly | ui::vbCritical, QStringLiteral("Error"));
-        Force_Selectdb(mainWindow);
-    }
-}
-
+// A missing row reads as empty: no tracking.
 QString paramValue(int id) {
     const QString sql = QStringLiteral("SELECT param_value FROM corvane_param WHERE param_id = %1").arg(id);
-    LogLine(QStringLiteral("Executing: ") + sql);
-    ado::Recordset rs;
-    rs.Open(sql, basGlobal::gConnection);
+    ado::Recordset rs = OpenLogged(sql);
     const QString v = rs.EOF_() ? QString() : rs.Fields(0).Text();
     rs.Close();
     return v;
@@ -60,6 +50,27 @@ void ReadTrackingParameters() {
     basGlobal::gTrackVer = version;
 }
 
+void AfterLogon(QWidget* mainWindow, const std::function<void(int)>& step) {
+    using basGlobal::gAbort;
+    auto at = [&](int n) {
+        if (step) step(n);
+    };
+    at(7);
+    if (Chk_ServerVersion() != 0) {
+        ui::MsgBox(kVersionMessage, ui::vbOKOnly | ui::vbCritical, QStringLiteral("Error"));
+        Force_Selectdb(mainWindow);
+    }
+    at(8);
+    if (gAbort != -1) Chk_DriverOptions();
+    at(9);
+    if (gAbort != -1) basSQL::Chk_HelperObjects();
+    at(10);
+    if (gAbort != -1 && basGlobal::gConnection.IsOpen()) {
+        ReadTrackingParameters();
+        at(11);
+    }
+}
+
 void mnuSelectdb_Click(QWidget* mainWindow) {
     platform::trap(QStringLiteral("frmMain, mnuSelectdb_Click"), [&] {
         if (ui::MsgBox(QStringLiteral("Selecting a new database will close all currently open windows.") +
@@ -72,10 +83,8 @@ void mnuSelectdb_Click(QWidget* mainWindow) {
         // would be unusable, so the user logs on again (Cancel ends the program).
         do {
             if (!newLogon(mainWindow)) return;
-            checkServer(mainWindow);
-            basSQL::Chk_HelperObjects();
+            AfterLogon(mainWindow);
         } while (basGlobal::gAbort == -1);
-        ReadTrackingParameters();
         ShowSessionStatus();
         if (StatusSurface* s = statusSurface()) s->setBusy(false);
     }, [] { if (StatusSurface* s = statusSurface()) s->setBusy(false); });

@@ -1,4 +1,5 @@
 #include "MSysConf.h"
+#include "Statements.h"
 #include "SqlHelpers.h"
 #include "SqlText.h"
 #include "Status.h"
@@ -29,8 +30,7 @@ void CreateMSysConf() {
                                     "INSERT INTO msysconf VALUES ('102', '', '10', 'Background population delay')",
                                     "INSERT INTO msysconf VALUES ('103', '', '100', 'Background population size')"}) {
                 const QString ins = QString::fromLatin1(row);
-                basMisc::LogLine(QStringLiteral("Executing: ") + ins);
-                basGlobal::gConnection.Execute(ins);
+                basMisc::ExecuteLogged(ins);
             }
             basMisc::EndStatus();
             ui::MsgBox(QStringLiteral("The MSysConf table has been created with default values."), ui::vbExclamation | ui::vbOKOnly);

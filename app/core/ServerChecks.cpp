@@ -3,13 +3,11 @@
 #include "Status.h"
 #include "basGlobal.h"
 #include "platform/ui/Dialogs.h"
+#include "Statements.h"
 
 namespace basMisc {
 
 namespace {
-bool g_superAsked = false;
-bool g_superAnswer = false;
-
 // Leading blanks, then digits with at most one full stop; the locale plays no part.
 double leadingNumber(const QString& s) {
     qsizetype i = 0;
@@ -34,9 +32,7 @@ int Chk_ServerVersion() {
     int result = 0;
     try {
         const QString sql = QStringLiteral("SELECT version()");
-        LogLine(QStringLiteral("Executing: ") + sql);
-        ado::Recordset rs;
-        rs.Open(sql, basGlobal::gConnection, ado::adOpenForwardOnly);
+        ado::Recordset rs = basMisc::OpenLogged(sql, ado::adOpenForwardOnly);
         QString version;
         bool have = false;
         if (!rs.EOF_()) {
@@ -81,14 +77,13 @@ QStringList DriverOptionWarnings(const QString& readOnly, const QString& protoco
 }
 
 bool SuperUser() {
-    if (g_superAsked) return g_superAnswer;
+    std::optional<bool>& answer = Session::instance().superUser;
+    if (answer) return *answer;
     bool result = false;
     platform::trap(QStringLiteral("basMisc, SuperUser"), [&] {
         const QString sql = QStringLiteral("SELECT usesuper FROM pg_user WHERE usename = '") +
                             EscapeString(basGlobal::gUsername) + QLatin1Char('\'');
-        LogLine(QStringLiteral("Executing: ") + sql);
-        ado::Recordset rs;
-        rs.Open(sql, basGlobal::gConnection, ado::adOpenForwardOnly);
+        ado::Recordset rs = OpenLogged(sql);
         if (rs.EOF_()) {
             rs.Close();
             throw platform::Error(platform::err::NoCurrentRecord,
@@ -100,15 +95,11 @@ bool SuperUser() {
         const QVariant v = f.Value();
         result = (v.typeId() == QMetaType::Bool && v.toBool()) || f.Text() == QLatin1String("1");
         rs.Close();
-        g_superAnswer = result;
-        g_superAsked = true;
+        answer = result;
     });
     return result;
 }
 
-void ResetSuperUser() {
-    g_superAsked = false;
-    g_superAnswer = false;
-}
+void ResetSuperUser() { Session::instance().superUser.reset(); }
 
 } // namespace basMisc

@@ -4,6 +4,7 @@
 #include "basGlobal.h"
 #include "utilities/KxUtils.h"
 #include "ServerChecks.h"
+#include "Settings.h"
 #include <QApplication>
 #include <QWidget>
 #include <cstdlib>
@@ -12,7 +13,6 @@ namespace basMisc {
 
 namespace {
 std::function<void()> g_endProcess;
-const QString kSection = QStringLiteral("Software\\Corvane");
 } // namespace
 
 QString LogonConnectString(const QString& datasource, const QString& user, const QString& password) {
@@ -46,9 +46,8 @@ void Logon(const QString& datasource, const QString& user, const QString& passwo
         if (w->inherits("frmMain")) w->setWindowTitle(gDatasource + QStringLiteral(" - Corvane v") + ProgramVersion());
     ShowSessionStatus();
 
-    KxUtils& kx = KxUtils::instance();
-    kx.RegWrite(KxUtils::HKEY_CURRENT_USER, kSection, QStringLiteral("DataSource"), KxUtils::ValString, datasource);
-    kx.RegWrite(KxUtils::HKEY_CURRENT_USER, kSection, QStringLiteral("Username"), KxUtils::ValString, user);
+    WriteSetting(settings::DataSource, datasource);
+    WriteSetting(settings::Username, user);
 }
 
 void ShowSessionStatus() {

@@ -34,6 +34,8 @@ QVariant DefaultUsername();                                                     
 inline const Setting Username{"Username", &DefaultUsername};                          // last logon's user
 inline const Setting RecordsetViewer{"Recordset Viewer", [] { return QVariant(QStringLiteral("Screen")); }};
 inline const Setting Printer{"Printer", [] { return QVariant(QString()); }};          // "Not Found" when missing
+// the command that starts the ODBC datasource administrator; none set up by default
+inline const Setting OdbcAdministrator{"ODBC Administrator", [] { return QVariant(QString()); }};
 } // namespace settings
 
 // The value as text; the default (as text) when missing, "Not Found" when the default is empty.

@@ -90,8 +90,7 @@ quint32 ObjectExists(const QString& name, int kind) {
     platform::trap(
         QStringLiteral("basMisc, ObjectExists"),
         [&] {
-            LogLine(QStringLiteral("Executing: ") + sql);
-            rs.Open(sql, basGlobal::gConnection, ado::adOpenUnspecified, ado::adLockUnspecified);
+            rs = OpenLogged(sql, ado::adOpenUnspecified, ado::adLockUnspecified);
             // the driver gives oid as a signed integer: take its 32 bits as unsigned
             if (!rs.EOF_()) result = quint32(rs.Fields(0).Value().toLongLong());
             rs.Close();

@@ -1,21 +1,17 @@
 #include "SqlText.h"
 #include "basGlobal.h"
+#include "platform/ado/Quote.h"
 
 namespace basMisc {
 
 QString EscapeString(const QString& text) {
-    QString s = text;
-    if (!basGlobal::gServerProfile.standardConformingStrings) s.replace(QLatin1String("\\"), QLatin1String("\\\\"));
-    s.replace(QLatin1String("'"), QLatin1String("''"));
-    return s;
+    return ado::escapeString(text, basGlobal::gServerProfile.standardConformingStrings);
 }
 
-QString QuoteLiteral(const QString& text) { return QLatin1Char('\'') + EscapeString(text) + QLatin1Char('\''); }
-
-QString QuoteIdent(const QString& name) {
-    QString s = name;
-    s.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + s + QLatin1Char('"');
+QString QuoteLiteral(const QString& text) {
+    return ado::quoteLiteral(text, basGlobal::gServerProfile.standardConformingStrings);
 }
+
+QString QuoteIdent(const QString& name) { return ado::quoteIdent(name); }
 
 } // namespace basMisc

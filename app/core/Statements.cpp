@@ -6,13 +6,15 @@
 
 namespace basMisc {
 
+void LogExecuting(const QString& sql) { LogLine(QStringLiteral("Executing: ") + sql); }
+
 long long ExecuteLogged(const QString& sql) {
-    LogLine(QStringLiteral("Executing: ") + sql);
+    LogExecuting(sql);
     return basGlobal::gConnection.Execute(sql);
 }
 
 ado::Recordset OpenLogged(const QString& sql, int cursorType, int lockType) {
-    LogLine(QStringLiteral("Executing: ") + sql);
+    LogExecuting(sql);
     ado::Recordset rs;
     rs.Open(sql, basGlobal::gConnection, cursorType, lockType);
     return rs;

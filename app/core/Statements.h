@@ -7,6 +7,10 @@
 
 namespace basMisc {
 
+// The "Executing: " line alone, for a caller that must log a statement before it decides how
+// to run it (the SQL window: rows or none).
+void LogExecuting(const QString& sql);
+
 // Runs a statement; the rows it changed, -1 when unknown.
 long long ExecuteLogged(const QString& sql);
 // Opens a query, forward-only and read-only unless told otherwise.

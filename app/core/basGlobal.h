@@ -2,6 +2,7 @@
 // Program-wide state of the main program. Each value is set where its owner says (the logon,
 // the settings read at start, the main window's load) and read everywhere else.
 #include "ServerProfile.h"
+#include "SessionState.h"
 #include "platform/ado/Ado.h"
 #include "exporters/interface/_qvExporter.h"
 #include <vector>
@@ -12,13 +13,15 @@
 class frmMain;
 namespace basGlobal {
 
-inline ado::Connection gConnection;   // the session's one connection
+// The session's state, under the names the whole program uses.
+inline ado::Connection& gConnection = Session::instance().connection;
+inline QString& gDatasource = Session::instance().datasource;
+inline QString& gUsername = Session::instance().username;
+inline QString& gPassword = Session::instance().password;
+inline QString& gConnectString = Session::instance().connectString;
+inline ServerProfile& gServerProfile = Session::instance().profile;
+
 inline frmMain* gMainForm = nullptr;  // the one main window, made by Main
-inline QString gDatasource;
-inline QString gUsername;
-inline QString gPassword;
-inline QString gConnectString;         // "DSN=...;UID=...;PWD=..." with brace-quoted values
-inline ServerProfile gServerProfile;   // read once per logon
 
 inline std::vector<std::shared_ptr<Stemwyn::_qvExporter>> gExporters{nullptr};  // found at start; one empty element when none
 
@@ -33,8 +36,8 @@ inline QString gLogFile;
 inline bool gButtonBar = true;
 inline bool gSQLPane = true;
 
-inline bool gTracking = false;
-inline float gTrackVer = 1.0f;
+inline bool& gTracking = Session::instance().tracking;
+inline float& gTrackVer = Session::instance().trackVer;
 
 inline qint64 gCommentOID = 0;           // 64-bit: a column's key lies above 2^32
 inline QString gCommentForm;

@@ -1,10 +1,11 @@
 #include "frmComments.h"
+#include "Statements.h"
 #include "platform/forms/Twips.h"
 #include "CommentStore.h"
 #include "Refreshable.h"
 #include "Status.h"
 #include "basGlobal.h"
-#include "frmMain.h"
+#include "StatusSurface.h"
 #include "platform/ado/Ado.h"
 #include "platform/err/Err.h"
 #include "platform/forms/Forms.h"
@@ -52,9 +53,7 @@ void frmComments::TakeHandOver() {
 
 void frmComments::readComment() {
     const QString sql = comments::ReadQuery(m_oid);
-    basMisc::LogLine(QStringLiteral("Executing: ") + sql);
-    ado::Recordset rs;
-    rs.Open(sql, basGlobal::gConnection);
+    ado::Recordset rs = basMisc::OpenLogged(sql);
     if (!rs.IsOpen() || rs.EOF_()) {
         txtComments->clear();
     } else {
@@ -72,17 +71,15 @@ void frmComments::cmdSave_Click() {
             basMisc::BeginStatus(QStringLiteral("Updating Comment..."));
             const QString text = txtComments->toPlainText();
             QString sql = comments::SaveStatement(basGlobal::gConnection, m_oid, text, m_exists);
-            basMisc::LogLine(QStringLiteral("Executing: ") + sql);
-            const long long rows = basGlobal::gConnection.Execute(sql);
+            const long long rows = basMisc::ExecuteLogged(sql);
             if (m_exists && rows == 0 && sql.startsWith(QLatin1String("UPDATE"))) {
                 // The row went since it was read: store the comment anew rather than lose it.
                 m_exists = false;
                 sql = comments::SaveStatement(basGlobal::gConnection, m_oid, text, false);
-                basMisc::LogLine(QStringLiteral("Executing: ") + sql);
-                basGlobal::gConnection.Execute(sql);
+                basMisc::ExecuteLogged(sql);
             }
             m_exists = true;
-            if (basGlobal::gMainForm) basGlobal::gMainForm->setSQLPaneText(sql);
+            basMisc::SetSQLView(sql);
             callBack();
             basMisc::EndStatus();
             saved = true;
@@ -92,21 +89,12 @@ void frmComments::cmdSave_Click() {
 }
 
 // The caller is addressed by its window name; a caller closed in the meantime is not reopened.
+// It shows the new text through the interface it implements.
 void frmComments::callBack() {
-    static const QStringList refreshers = {
-        QStringLiteral("frmDatabases"), QStringLiteral("frmIndexes"),  QStringLiteral("frmTables"),
-        QStringLiteral("frmLanguages"), QStringLiteral("frmFunctions"), QStringLiteral("frmTriggers"),
-        QStringLiteral("frmViews"),
-    };
-    const bool sequences = m_form == QLatin1String("frmSequences");
-    if (!sequences && !refreshers.contains(m_form, Qt::CaseSensitive)) return;
     QWidget* w = forms::FindByName(m_form);
     if (!w) return;
-    if (sequences) {
-        if (auto* s = dynamic_cast<SequenceListHost*>(w)) s->lstSeq_Click();
-    } else if (auto* r = dynamic_cast<Refreshable*>(w)) {
-        r->cmdRefresh_Click();
-    }
+    if (auto* s = dynamic_cast<SequenceListHost*>(w)) s->lstSeq_Click();
+    else if (auto* r = dynamic_cast<Refreshable*>(w)) r->cmdRefresh_Click();
 }
 
 QSize frmComments::sizeHint() const { return {forms::TwipsToPixels(5000), forms::TwipsToPixels(3500)}; }

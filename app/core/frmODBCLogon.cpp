@@ -1,3 +1,4 @@
+#include "Settings.h"
 #include "frmODBCLogon.h"
 #include "Datasources.h"
 #include "Session.h"
@@ -19,7 +20,6 @@
 #include <QTimer>
 
 namespace {
-const QString kSection = QStringLiteral("Software\\Corvane");
 
 // The cursor of a logon attempt, restored on every way out.
 struct Hourglass {
@@ -91,12 +91,8 @@ void frmODBCLogon::Form_Load() {
 void frmODBCLogon::Form_Load(const QStringList& words) {
     const bool ok = platform::trap(QStringLiteral("frmODBCLogon, Form_Load"), [&] {
         GetDSNsAndDrivers();
-        KxUtils& kx = KxUtils::instance();
-        txtUID->setText(kx.RegRead(KxUtils::HKEY_CURRENT_USER, kSection, QStringLiteral("Username"),
-                                   kx.WinUserName().toLower()));
-        const QString wanted = !words.isEmpty()
-            ? words[0]
-            : kx.RegRead(KxUtils::HKEY_CURRENT_USER, kSection, QStringLiteral("DataSource"), QString());
+        txtUID->setText(basMisc::ReadSetting(basMisc::settings::Username));
+        const QString wanted = !words.isEmpty() ? words[0] : basMisc::ReadSetting(basMisc::settings::DataSource);
         if (!wanted.isEmpty())
             for (int i = 0; i < cboDSNList->count(); ++i)
                 if (cboDSNList->itemText(i).compare(wanted, Qt::CaseInsensitive) == 0) cboDSNList->setCurrentIndex(i);

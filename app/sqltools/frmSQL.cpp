@@ -1,9 +1,11 @@
+#include "Settings.h"
+#include "Statements.h"
 #include "frmSQL.h"
 #include "SqlFile.h"
 #include "StatementText.h"
 #include "Status.h"
 #include "SqlWindowNumber.h"
-#include "platform/forms/Twips.h"
+#include "platform/forms/Layout.h"
 #include "basGlobal.h"
 #include "controls/selector/Kx_AdoSelector.h"
 #include "frmSQLOutput.h"
@@ -13,6 +15,8 @@
 #include "utilities/KxUtils.h"
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include "SqlHelpers.h"
@@ -20,15 +24,12 @@
 
 
 namespace {
-const QString kKey = QStringLiteral("Software\\Corvane");
-const QString kViewer = QStringLiteral("Recordset Viewer");
 QString where(const char* proc) { return QStringLiteral("frmSQL, ") + QLatin1String(proc); }
 } // namespace
 
 frmSQL::frmSQL(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmSQL"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setMinimumSize(forms::TwipsToPixels(6705), forms::TwipsToPixels(3600));
 
     txtSQL = new QPlainTextEdit(this);
     txtSQL->setObjectName(QStringLiteral("txtSQL"));
@@ -41,7 +42,7 @@ frmSQL::frmSQL(QWidget* parent) : QWidget(parent) {
         auto* b = new QPushButton(QString::fromLatin1(text), this);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(QString::fromLatin1(tip));
-        b->setGeometry(forms::TwipsToPixels(left), 0, forms::TwipsToPixels(width), forms::TwipsToPixels(330));
+        b->setFixedSize(forms::TwipsToPixels(width), forms::TwipsToPixels(330));
         return b;
     };
     cmdLoad = button("cmdLoad", "&Load", "Load a query.", 0, 810);
@@ -51,7 +52,24 @@ frmSQL::frmSQL(QWidget* parent) : QWidget(parent) {
     kxsExporters = new Kx_AdoSelector(this);
     kxsExporters->setObjectName(QStringLiteral("kxsExporters"));
     kxsExporters->setToolTip(QStringLiteral("Select where to execute the query to."));
-    kxsExporters->resize(forms::TwipsToPixels(2895), kxsExporters->sizeHint().height());
+    kxsExporters->setFixedWidth(forms::TwipsToPixels(2895));
+
+    // The query above, the buttons in one row below it: Load, Save and Wizard on the left,
+    // Execute and its output choice on the right.
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(forms::TwipsToPixels(45));
+    buttons->addWidget(cmdLoad);
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdSQLWizard);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdExecute);
+    buttons->addWidget(kxsExporters);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(forms::TwipsToPixels(50));
+    layout->addWidget(txtSQL, 1);
+    layout->addLayout(buttons);
 
     connect(txtSQL, &QPlainTextEdit::textChanged, this, [this] { txtSQL_Change(); });
     connect(cmdLoad, &QPushButton::clicked, this, [this] { cmdLoad_Click(); });
@@ -85,28 +103,10 @@ void frmSQL::Form_Load() {
         kxsExporters->setIndexList(keys);
         kxsExporters->LoadList();
         kxsExporters->SelectItemText(
-            KxUtils::instance().RegRead(KxUtils::HKEY_CURRENT_USER, kKey, kViewer, QStringLiteral("Screen")));
+            basMisc::ReadSetting(basMisc::settings::RecordsetViewer));
         bEdited = false;
-        resize(forms::TwipsToPixels(6705), forms::TwipsToPixels(3600));
+        forms::SetTwipsSize(this, 6705, 3600, 6705, 3600);
     });
-}
-
-void frmSQL::Form_Resize() {
-    platform::trap(where("Form_Resize"), [&] {
-        if (isMinimized()) return;
-        const int w = width(), h = height();
-        const int bh = cmdExecute->height();
-        txtSQL->setGeometry(0, 0, w, h - bh - forms::TwipsToPixels(50));
-        const int top = h - bh;
-        for (QPushButton* b : {cmdLoad, cmdSave, cmdSQLWizard}) b->move(b->x(), top);
-        kxsExporters->move(w - kxsExporters->width(), top + (bh - kxsExporters->height()) / 2);
-        cmdExecute->move(kxsExporters->x() - cmdExecute->width() - forms::TwipsToPixels(50), top);
-    });
-}
-
-void frmSQL::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    Form_Resize();
 }
 
 void frmSQL::cmdExecute_Click() {
@@ -116,8 +116,7 @@ void frmSQL::cmdExecute_Click() {
         [&] {
             const QString text = SQLText();
             if (text.size() < 5) return;
-            KxUtils::instance().RegWrite(KxUtils::HKEY_CURRENT_USER, kKey, kViewer, KxUtils::ValString,
-                                         kxsExporters->Caption());
+            basMisc::WriteSetting(basMisc::settings::RecordsetViewer, kxsExporters->Caption());
             const QString statement = sqltools::NormaliseStatement(text);
             if (!sqltools::HasStatement(statement)) {
                 // Only blanks and comments: nothing would run, so nothing is reported as run.
@@ -125,7 +124,7 @@ void frmSQL::cmdExecute_Click() {
                            QStringLiteral("Error"));
                 return;
             }
-            basMisc::LogLine(QStringLiteral("Executing: ") + statement);
+            basMisc::LogExecuting(statement);
             if (!sqltools::IsSelect(statement)) {
                 basMisc::BeginStatus(QStringLiteral("Executing SQL Query..."));
                 basGlobal::gConnection.Execute(statement);

@@ -33,7 +33,6 @@ public:
     void setSQLText(const QString& text);
 
     void Form_Load();
-    void Form_Resize();
     // Asks about an edited text; false when the user's text would be lost (a Save that was
     // asked for but did not happen), which keeps the window open.
     bool Form_Unload();
@@ -45,7 +44,6 @@ public:
     void txtSQL_Change();
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:

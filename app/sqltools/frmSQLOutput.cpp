@@ -1,4 +1,6 @@
+#include "Statements.h"
 #include "frmSQLOutput.h"
+#include "platform/forms/Layout.h"
 #include "QueryAnalysis.h"
 #include "SqlText.h"
 #include "Status.h"
@@ -11,6 +13,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -19,16 +23,13 @@ frmSQLOutput::frmSQLOutput(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmSQLOutput"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("SQL Output"));
-    resize(forms::TwipsToPixels(8160), forms::TwipsToPixels(3195));
-    setMinimumSize(forms::TwipsToPixels(5820), forms::TwipsToPixels(3600));
-
     picTools = new QWidget(this);
     picTools->setObjectName(QStringLiteral("picTools"));
     auto button = [&](const char* name, const char* text, const char* tip, int left, int width) {
         auto* b = new QPushButton(QString::fromLatin1(text), picTools);
         b->setObjectName(QString::fromLatin1(name));
         if (tip) b->setToolTip(QString::fromLatin1(tip));
-        b->setGeometry(forms::TwipsToPixels(left), forms::TwipsToPixels(45), forms::TwipsToPixels(width), forms::TwipsToPixels(330));
+        b->setFixedSize(forms::TwipsToPixels(width), forms::TwipsToPixels(330));
         return b;
     };
     cmdAdd = button("cmdAdd", "&Add", "Add a new record.", 45, 825);
@@ -42,8 +43,13 @@ frmSQLOutput::frmSQLOutput(QWidget* parent) : QWidget(parent) {
     cmdCancel->hide();
     lblInfo = new QLabel(QStringLiteral("0 Records"), picTools);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
-    lblInfo->move(forms::TwipsToPixels(2745), forms::TwipsToPixels(120));
-    lblInfo->adjustSize();
+    // Add, Edit and Delete, or Save and Cancel while a record is edited, then the record count.
+    auto* tools = new QHBoxLayout(picTools);
+    tools->setContentsMargins(forms::TwipsToPixels(45), forms::TwipsToPixels(45), 0, forms::TwipsToPixels(45));
+    tools->setSpacing(forms::TwipsToPixels(75));
+    for (QPushButton* b : {cmdAdd, cmdEdit, cmdDelete, cmdSave, cmdCancel}) tools->addWidget(b);
+    tools->addWidget(lblInfo);
+    tools->addStretch(1);
 
     lvData = new QTableView(this);
     lvData->setObjectName(QStringLiteral("lvData"));
@@ -87,6 +93,16 @@ frmSQLOutput::frmSQLOutput(QWidget* parent) : QWidget(parent) {
     box->installEventFilter(this);
     connect(box, &QPlainTextEdit::textChanged, this, [this] { txtField_Change(0); });
 
+    // The rows, with the edit panel over them while a record is added or edited; the tools below.
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(lvData, 0, 0);
+    layout->addWidget(picEdit, 0, 0);
+    layout->addWidget(picTools, 1, 0);
+    layout->setRowStretch(0, 1);
+    forms::SetTwipsSize(this, 8160, 3195, 5820, 3600);
+
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
@@ -109,10 +125,8 @@ bool frmSQLOutput::isPlainTable(const QString& asWritten, const QString& bare) c
     // the statements would.
     const QString sql = QStringLiteral("SELECT relkind FROM pg_class WHERE oid = to_regclass('") +
                         basMisc::EscapeString(asWritten) + QStringLiteral("')");
-    basMisc::LogLine(QStringLiteral("Executing: ") + sql);
     try {
-        ado::Recordset rs;
-        rs.Open(sql, basGlobal::gConnection);
+        ado::Recordset rs = basMisc::OpenLogged(sql);
         if (rs.EOF_()) return false;
         const QString kind = rs.Fields(0).Text();
         return kind == QLatin1String("r") || kind == QLatin1String("p") || kind == QLatin1String("f");
@@ -193,11 +207,7 @@ void frmSQLOutput::scScroll_Change() {
 void frmSQLOutput::Form_Resize() {
     platform::trap(QStringLiteral("frmSQLOutput, Form_Resize"), [&] {
         if (isMinimized()) return;
-        const int w = width(), h = height();
-        const int toolHeight = forms::TwipsToPixels(465);
-        picTools->setGeometry(0, h - toolHeight, w, toolHeight);
-        lvData->setGeometry(0, 0, w, h - toolHeight);
-        picEdit->setGeometry(lvData->geometry());
+        // The layout places the panes; the edit panel's own scrolling is laid out here.
         const int bar = scScroll->sizeHint().width();
         picScroll->resize(picEdit->width() - bar, picScroll->height());
         scScroll->setGeometry(picScroll->width(), 0, bar, picEdit->height());

@@ -1,6 +1,8 @@
 // The row editor of the result viewer: the edit panel and the statements that add, change
 // and delete one row of the one table the result comes from.
 #include "RowStatements.h"
+#include "Statements.h"
+#include "platform/ado/Transaction.h"
 #include "SqlText.h"
 #include "Status.h"
 #include "basGlobal.h"
@@ -38,9 +40,7 @@ Row returnedRow(const ado::Recordset& rs) {
 
 // Runs the count query of a change inside the open transaction.
 long long countMatches(const QString& countSql) {
-    basMisc::LogLine(QStringLiteral("Executing: ") + countSql);
-    ado::Recordset rs;
-    rs.Open(countSql, basGlobal::gConnection, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    ado::Recordset rs = basMisc::OpenLogged(countSql, ado::adOpenForwardOnly, ado::adLockReadOnly);
     const long long n = rs.Fields(0).Value().toLongLong();
     rs.Close();
     return n;
@@ -194,10 +194,7 @@ void frmSQLOutput::cmdSave_Click() {
             if (lblInfo->text() == QLatin1String("Add Record")) saveAdd();
             else saveEdit();
         },
-        [] {
-            basGlobal::gConnection.RollbackTrans();
-            basMisc::EndStatus();
-        });
+        [] { basMisc::EndStatus(); });
 }
 
 void frmSQLOutput::saveAdd() {
@@ -221,9 +218,7 @@ void frmSQLOutput::saveAdd() {
     const QString sql = QStringLiteral("INSERT INTO ") + szTable + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
                         QStringLiteral(") VALUES (") + values.join(QStringLiteral(", ")) + QStringLiteral(") RETURNING ") +
                         ReturningList(headers);
-    basMisc::LogLine(QStringLiteral("Executing: ") + sql);
-    ado::Recordset rs;
-    rs.Open(sql, basGlobal::gConnection, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    ado::Recordset rs = basMisc::OpenLogged(sql, ado::adOpenForwardOnly, ado::adLockReadOnly);
     if (rs.IsOpen() && rs.rowCount() == 1) model->appendRow(returnedRow(rs));
     basMisc::EndStatus();
     HideEditBox();
@@ -258,29 +253,27 @@ void frmSQLOutput::saveEdit() {
     // The count and the change in one transaction: the change must touch exactly the row
     // shown, or nothing at all.
     basMisc::BeginStatus(QStringLiteral("Counting matching records..."));
-    basGlobal::gConnection.BeginTrans();
+    ado::Transaction change(basGlobal::gConnection);   // rolled back unless committed
     const long long n = countMatches(CountQuery(szTable, where));
     const QString sql = QStringLiteral("UPDATE ") + szTable + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
                         where + QStringLiteral(" RETURNING ") + ReturningList(headers);
     basMisc::EndStatus();
     if (n == 1) {
         basMisc::BeginStatus(QStringLiteral("Updating record..."));
-        basMisc::LogLine(QStringLiteral("Executing: ") + sql);
-        ado::Recordset rs;
-        rs.Open(sql, basGlobal::gConnection, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        ado::Recordset rs = basMisc::OpenLogged(sql, ado::adOpenForwardOnly, ado::adLockReadOnly);
         const long long changed = rs.IsOpen() ? rs.rowCount() : 0;
         if (changed == 1) {
-            basGlobal::gConnection.CommitTrans();
+            change.Commit();
             model->setRow(r, returnedRow(rs));
         } else {
-            basGlobal::gConnection.RollbackTrans();
+            change.Rollback();
             basMisc::EndStatus();
             ui::MsgBox(changed == 0 ? QStringLiteral("Could not locate the record for updating in the database!")
                                     : notUnique(changed, "updated"),
                        ui::vbExclamation, QStringLiteral("Error"));
         }
     } else {
-        basGlobal::gConnection.RollbackTrans();
+        change.Rollback();
         if (n == 0) {
             ui::MsgBox(QStringLiteral("Could not locate the record for updating in the database!"), ui::vbExclamation,
                        QStringLiteral("Error"));
@@ -306,27 +299,26 @@ void frmSQLOutput::cmdDelete_Click() {
             if (r < 0) throw noSelection();
             const QString where = rowWhere(r);
             basMisc::BeginStatus(QStringLiteral("Counting matching records..."));
-            basGlobal::gConnection.BeginTrans();
+            ado::Transaction change(basGlobal::gConnection);   // rolled back unless committed
             const long long n = countMatches(CountQuery(szTable, where));
             const QString sql = QStringLiteral("DELETE FROM ") + szTable + where;
             basMisc::EndStatus();
             if (n == 1) {
                 basMisc::BeginStatus(QStringLiteral("Deleting record..."));
-                basMisc::LogLine(QStringLiteral("Executing: ") + sql);
-                const long long changed = basGlobal::gConnection.Execute(sql);
+                const long long changed = basMisc::ExecuteLogged(sql);
                 if (changed == 1) {
-                    basGlobal::gConnection.CommitTrans();
+                    change.Commit();
                     model->removeRow(r);
                     selectRow(std::min(r, model->rowCount() - 1));
                 } else {
-                    basGlobal::gConnection.RollbackTrans();
+                    change.Rollback();
                     basMisc::EndStatus();
                     ui::MsgBox(changed == 0 ? QStringLiteral("Could not locate the record for deletion in the database!")
                                             : notUnique(changed, "deleted"),
                                ui::vbExclamation, QStringLiteral("Error"));
                 }
             } else {
-                basGlobal::gConnection.RollbackTrans();
+                change.Rollback();
                 if (n == 0)
                     ui::MsgBox(QStringLiteral("Could not locate the record for deletion in the database!"),
                                ui::vbExclamation, QStringLiteral("Error"));
@@ -336,8 +328,5 @@ void frmSQLOutput::cmdDelete_Click() {
             basMisc::EndStatus();
             showCounter();
         },
-        [] {
-            basGlobal::gConnection.RollbackTrans();
-            basMisc::EndStatus();
-        });
+        [] { basMisc::EndStatus(); });
 }

@@ -1,4 +1,5 @@
 #include "frmSQLWizard.h"
+#include "Statements.h"
 #include "AssembleSelect.h"
 #include "ServerProfile.h"
 #include "SqlText.h"
@@ -437,9 +438,7 @@ void frmSQLWizard::Form_Load() {
 
         BeginStatus(QStringLiteral("Checking PostgreSQL version..."));
         const QString sql = QStringLiteral("SELECT version() AS version");
-        LogLine(QStringLiteral("Executing: ") + sql);
-        ado::Recordset rs;
-        rs.Open(sql, basGlobal::gConnection, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        ado::Recordset rs = basMisc::OpenLogged(sql, ado::adOpenForwardOnly, ado::adLockReadOnly);
         int major = 0, minor = 0;
         if (!rs.EOF_() && !ServerProfile::parseVersion(rs.Fields(0).Text(), major, minor))
             throw platform::Error(platform::err::TypeMismatch, QStringLiteral("Type mismatch"), QStringLiteral("Corvane"));
@@ -581,9 +580,7 @@ void frmSQLWizard::Get_Tables() {
             sql = QStringLiteral("SELECT DISTINCT ON(table_name) table_name FROM corvane_tables WHERE table_oid > ") +
                   QString::number(LAST_SYSTEM_OID()) +
                   QStringLiteral(" AND table_name NOT LIKE 'corvane_%' AND table_name NOT LIKE 'pg_%' ORDER BY table_name");
-        LogLine(QStringLiteral("Executing: ") + sql);
-        ado::Recordset rs;
-        rs.Open(sql, basGlobal::gConnection, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        ado::Recordset rs = basMisc::OpenLogged(sql, ado::adOpenForwardOnly, ado::adLockReadOnly);
         for (; !rs.EOF_(); rs.MoveNext()) lstAllTables->addItem(TableItem(rs.Fields(0).Text()));
         rs.Close();
         lstAllTables->setCurrentRow(-1);
@@ -623,9 +620,7 @@ QStringList frmSQLWizard::tableColumns(const QString& tableItem, bool systemColu
                   EscapeString(NameOfTableItem(tableItem)) + QLatin1Char('\'');
     if (!systemColumns) sql += QStringLiteral(" AND column_position > 0");
     sql += QStringLiteral(" ORDER BY column_position");
-    LogLine(QStringLiteral("Executing: ") + sql);
-    ado::Recordset rs;
-    rs.Open(sql, basGlobal::gConnection, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    ado::Recordset rs = basMisc::OpenLogged(sql, ado::adOpenForwardOnly, ado::adLockReadOnly);
     QStringList items;
     for (; !rs.EOF_(); rs.MoveNext()) items << ColumnItem(tableItem, rs.Fields(0).Text());
     rs.Close();

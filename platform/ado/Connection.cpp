@@ -1,3 +1,4 @@
+#include "Quote.h"
 #include "Impl.h"
 
 namespace ado {
@@ -45,12 +46,7 @@ void ConnectionImpl::readStringSetting() {
     }
 }
 
-QString ConnectionImpl::literal(const QString& text) const {
-    QString v = text;
-    if (!standardStrings) v.replace(QLatin1String("\\"), QLatin1String("\\\\"));
-    v.replace(QLatin1String("'"), QLatin1String("''"));
-    return QLatin1Char('\'') + v + QLatin1Char('\'');
-}
+QString ConnectionImpl::literal(const QString& text) const { return quoteLiteral(text, standardStrings); }
 
 } // namespace detail
 

@@ -1,3 +1,4 @@
+#include "Quote.h"
 #include "Impl.h"
 #include "Fetch.h"
 #include <QDateTime>
@@ -15,11 +16,6 @@ const QString kSource = QStringLiteral("ADODB.Recordset");
                           kSource);
 }
 
-QString quoteIdent(const QString& name) {
-    QString n = name;
-    n.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
 } // namespace
 
 namespace detail {

@@ -3,6 +3,10 @@
 // logon dialog leaves it, a stand-in for the main window's log view and status panels, and
 // the log view's lines without their time stamps.
 #include "ServerChecks.h"
+#include "ReportError.h"
+#include "ScriptedResponder.h"
+#include "Session.h"
+#include "SessionState.h"
 #include "Status.h"
 #include "StatusSurface.h"
 #include "TestEnv.h"
@@ -20,29 +24,23 @@ struct FakeStatusSurface : StatusSurface {
     QString panel(int i) const override { return panels.value(i); }
     void setPanel(int i, const QString& t) override { panels[i] = t; }
     void setBusy(bool b) override { busy = b; }
+    QString sqlView;
+    void setSQLView(const QString& t) override { sqlView = t; }
+    QString SQLView() const override { return sqlView; }
 };
 
-// gConnection open on the database and the session globals set, superuser or plain user.
+// Logged on to the database through the program's own logon, as superuser or plain user.
 inline void logOn(const TestDatabase& db, bool superuser = true) {
-    using namespace basGlobal;
-    if (gConnection.IsOpen()) gConnection.Close();
-    gConnection = ado::Connection();
-    gConnection.Open(db.connectString(superuser));
+    Session::instance().reset();
+    basGlobal::gAbort = 0;
     const Cluster& c = cluster();
-    gUsername = superuser ? c.su : c.user;
-    gPassword = superuser ? c.suPassword : c.userPassword;
-    gDatasource = db.dsn();
-    gServerProfile = ServerProfile::read(gConnection);
-    gAbort = 0;
-    basMisc::ResetSuperUser();
+    basMisc::Logon(db.dsn(), superuser ? c.su : c.user, superuser ? c.suPassword : c.userPassword);
 }
 
+// Logged off, with every part of the session forgotten.
 inline void logOff() {
-    using namespace basGlobal;
-    if (gConnection.IsOpen()) gConnection.Close();
-    gConnection = ado::Connection();
-    gPassword.clear();
-    basMisc::ResetSuperUser();
+    Session::instance().reset();
+    basGlobal::gAbort = 0;
 }
 
 // The texts of the log view's lines, without their time stamps.
@@ -82,6 +80,35 @@ struct Session {
     Session& operator=(const Session&) = delete;
     TestDatabase db;
     RegistryFolder registry;
+};
+
+} // namespace testenv
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+// Readable failures for texts and lists of texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << "{\"" << l.join("\", \"").toStdString() << "\"}"; }
+
+namespace testenv {
+
+// A test with the program's error reporting, a status surface of its own, a dialog responder
+// and a clean log; whatever it logs on to is logged off at the end.
+struct SessionTest : ::testing::Test {
+    FakeStatusSurface surface;
+    ScriptedResponder responder;
+    void SetUp() override {
+        basMisc::InstallErrorReporting();
+        basMisc::setStatusSurface(&surface);
+        basMisc::ClearLogView();
+        basGlobal::gLogging = false;
+        logOff();
+    }
+    void TearDown() override {
+        logOff();
+        basMisc::setStatusSurface(nullptr);
+    }
 };
 
 } // namespace testenv

@@ -1,6 +1,6 @@
 // The result viewer decides from the query text (and the catalogue) whether rows come from one plain table.
 #include "QueryAnalysis.h"
-#include "SessionFixture.h"
+#include "AppSession.h"
 #include "frmSQLOutput.h"
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -68,7 +68,7 @@ TEST(QueryAnalysis, TextsTheAnalysisCannotTakeRaise) {
 
 // The catalogue side: views, materialized views, WITH names and schema-qualified names.
 TEST(QueryAnalysis, CatalogueDecidesWhatIsAPlainTable) {
-    sqltest::Session s("qa_catalogue");
+    testenv::Session s("qa_catalogue");
     s.db.psql("CREATE TABLE plain (a int); CREATE VIEW vw AS SELECT * FROM plain;"
               "CREATE MATERIALIZED VIEW mv AS SELECT * FROM plain; CREATE SCHEMA other;"
               "CREATE VIEW other.ov AS SELECT * FROM plain; CREATE TABLE \"Mixed Case\" (a int);");

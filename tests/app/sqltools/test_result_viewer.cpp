@@ -1,5 +1,5 @@
 // The result viewer shows every row of the recordset it is handed, with NULLs empty, server texts kept, and the counter.
-#include "SessionFixture.h"
+#include "AppSession.h"
 #include "Status.h"
 #include "frmSQLOutput.h"
 #include <QHeaderView>
@@ -19,7 +19,7 @@ frmSQLOutput* show(const QString& sql) {
 } // namespace
 
 TEST(ResultViewer, ShowsRowsTextsAndCounter) {
-    sqltest::Session s("viewer_rows");
+    testenv::Session s("viewer_rows");
     s.db.psql("CREATE TABLE r (id int, label text, amount numeric(12,2), stamp timestamp, day date, tm time, f float8);"
               "INSERT INTO r VALUES (1, 'one', 1.50, '2001-12-31 23:59:58.25', '0099-03-04', '07:08:09', 0.1),"
               "(2, NULL, NULL, NULL, NULL, NULL, NULL);");
@@ -46,7 +46,7 @@ TEST(ResultViewer, ShowsRowsTextsAndCounter) {
 }
 
 TEST(ResultViewer, EmptyAndNotEditableResults) {
-    sqltest::Session s("viewer_empty");
+    testenv::Session s("viewer_empty");
     s.db.psql("CREATE TABLE e (a int);");
     std::unique_ptr<frmSQLOutput> w(show(QStringLiteral("SELECT * FROM e")));
     EXPECT_EQ(w->model->rowCount(), 0);
@@ -63,7 +63,7 @@ TEST(ResultViewer, EmptyAndNotEditableResults) {
 }
 
 TEST(ResultViewer, KeepsTheRecordsetButNeverClosesIt) {
-    sqltest::Session s("viewer_release");
+    testenv::Session s("viewer_release");
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT generate_series(1, 10) AS n"), basGlobal::gConnection);
     auto* w = new frmSQLOutput();

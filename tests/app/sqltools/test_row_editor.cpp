@@ -1,7 +1,7 @@
 // The row editor adds, changes and deletes exactly the row shown, or nothing and says so; values go escaped and dates ISO.
 #include "RowStatements.h"
 #include "ScriptedResponder.h"
-#include "SessionFixture.h"
+#include "AppSession.h"
 #include "Status.h"
 #include "frmSQLOutput.h"
 #include <QLabel>
@@ -48,7 +48,7 @@ struct Editor {
     std::unique_ptr<frmSQLOutput> w;
 };
 
-QString table(const sqltest::Session& s) {
+QString table(const testenv::Session& s) {
     return s.db.psql("SELECT id, coalesce(name, '<null>'), coalesce(note, '<null>'), coalesce(stamp::text, '<null>') "
                      "FROM p ORDER BY id, note NULLS FIRST, name");
 }
@@ -56,7 +56,7 @@ QString table(const sqltest::Session& s) {
 } // namespace
 
 TEST(RowEditor, ChangesExactlyTheRowShownWithEscapedValues) {
-    sqltest::Session s("edit_change");
+    testenv::Session s("edit_change");
     s.db.psql(kTable);
     testenv::ScriptedResponder ask;
     Editor e;
@@ -84,7 +84,7 @@ TEST(RowEditor, ChangesExactlyTheRowShownWithEscapedValues) {
 }
 
 TEST(RowEditor, DuplicatesAndVanishedRowsChangeNothingAndSaySo) {
-    sqltest::Session s("edit_refuse");
+    testenv::Session s("edit_refuse");
     s.db.psql(kTable);
     testenv::ScriptedResponder ask;
     Editor e;
@@ -132,7 +132,7 @@ TEST(RowEditor, DuplicatesAndVanishedRowsChangeNothingAndSaySo) {
 }
 
 TEST(RowEditor, AddsAndDeletesRowsAndShowsWhatTheServerStored) {
-    sqltest::Session s("edit_add");
+    testenv::Session s("edit_add");
     s.db.psql(kTable);
     s.db.psql("ALTER TABLE p ADD COLUMN made text DEFAULT 'by default'");
     testenv::ScriptedResponder ask;
@@ -169,7 +169,7 @@ TEST(RowEditor, AddsAndDeletesRowsAndShowsWhatTheServerStored) {
 }
 
 TEST(RowEditor, EmptyPanelsAndLockedSystemColumns) {
-    sqltest::Session s("edit_empty");
+    testenv::Session s("edit_empty");
     s.db.psql(kTable);
     testenv::ScriptedResponder ask;
     Editor e(QStringLiteral("SELECT ctid, * FROM p"));

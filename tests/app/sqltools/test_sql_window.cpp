@@ -1,7 +1,7 @@
 // The SQL window loads, runs and saves scripts, sends SELECTs to the screen or an exporter, logs DDL, and guards edited text.
 #include "HelperObjects.h"
 #include "ScriptedResponder.h"
-#include "SessionFixture.h"
+#include "AppSession.h"
 #include "SqlText.h"
 #include "Status.h"
 #include "controls/selector/Kx_AdoSelector.h"
@@ -51,7 +51,7 @@ frmSQLOutput* lastViewer() {
 } // namespace
 
 TEST(SQLWindow, LoadsRunsAndSavesAScript) {
-    sqltest::Session s("sqlwin_script");
+    testenv::Session s("sqlwin_script");
     testenv::ScriptedResponder ask;
     QTemporaryDir dir;
     const QString script = dir.filePath(QStringLiteral("make.sql"));
@@ -101,7 +101,7 @@ TEST(SQLWindow, LoadsRunsAndSavesAScript) {
 }
 
 TEST(SQLWindow, SelectGoesToTheScreenOrTheChosenExporter) {
-    sqltest::Session s("sqlwin_select");
+    testenv::Session s("sqlwin_select");
     s.db.psql("CREATE TABLE t (a text); INSERT INTO t VALUES ('x'), ('y');");
     auto exporter = std::make_shared<CountingExporter>();
     basGlobal::gExporters = {exporter};
@@ -153,7 +153,7 @@ TEST(SQLWindow, SelectGoesToTheScreenOrTheChosenExporter) {
 }
 
 TEST(SQLWindow, DdlIsLoggedAndRecordedWhenTrackingIsOn) {
-    sqltest::Session s("sqlwin_ddl");
+    testenv::Session s("sqlwin_ddl");
     basSQL::Chk_HelperObjects();
     ASSERT_EQ(basGlobal::gAbort, 0);
     basGlobal::gTracking = true;
@@ -171,7 +171,7 @@ TEST(SQLWindow, DdlIsLoggedAndRecordedWhenTrackingIsOn) {
 }
 
 TEST(SQLWindow, EditedTextIsNotLostOnClose) {
-    sqltest::Session s("sqlwin_close");
+    testenv::Session s("sqlwin_close");
     testenv::ScriptedResponder ask;
     frmSQL* w = sqltools::NewSQLWindow();
     w->setSQLText(QStringLiteral("SELECT 1"));
@@ -190,7 +190,7 @@ TEST(SQLWindow, EditedTextIsNotLostOnClose) {
 // A statement of the user's may change how the server reads backslashes in literals; the
 // literals the program builds afterwards follow it, so a backslash is stored as typed.
 TEST(SQLWindow, LiteralsFollowAStringSettingChangedInTheWindow) {
-    sqltest::Session s("sqlwin_strings");
+    testenv::Session s("sqlwin_strings");
     testenv::ScriptedResponder ask;
     s.db.psql("CREATE TABLE t (v text)");
     frmSQL* w = sqltools::NewSQLWindow();

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <unistd.h>
+#include <functional>
 #include <gtest/gtest.h>
 
 using testenv::cluster;
@@ -103,6 +104,11 @@ TEST(Connection, SurvivesTheServerGoingAwayAndComingBack) {
         return p.exitCode() == 0;
     };
     ASSERT_TRUE(run("setup"));
+    // The private cluster goes whatever an assertion below leaves behind.
+    struct Cleanup {
+        std::function<bool(const QString&)> run;
+        ~Cleanup() { run("cleanup"); }
+    } cleanup{run};
     QString port, base;
     {
         QFile f(envFile);
@@ -134,5 +140,4 @@ TEST(Connection, SurvivesTheServerGoingAwayAndComingBack) {
     again.Open(cs);
     rs.Open("SELECT 42", again);
     EXPECT_EQ(rs.Fields(0).Value().toInt(), 42);
-    run("cleanup");
 }

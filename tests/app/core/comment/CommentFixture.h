@@ -1,17 +1,17 @@
 #pragma once
 #include "AppSession.h"
-// A session on a database of the test's own with the helper set, the main window, the dialog
+// A session on a database of the test's own with the helper set, a status surface, the dialog
 // responder and the error reporter.
 #include "HelperObjects.h"
 #include "ReportError.h"
 #include "ScriptedResponder.h"
 #include "Status.h"
-#include "frmMain.h"
 #include "TestEnv.h"
 #include "basGlobal.h"
 #include "platform/forms/Forms.h"
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMdiArea>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -21,7 +21,8 @@ struct CommentSession : ::testing::Test {
     std::unique_ptr<testenv::TestDatabase> db;
     testenv::ScriptedResponder responder;
     QTemporaryDir dir;
-    std::unique_ptr<frmMain> main;   // hosts the editor, shows the status and the SQL view
+    std::unique_ptr<testenv::FakeStatusSurface> main;   // shows the status and the SQL view
+    std::unique_ptr<QMdiArea> area;                     // hosts the editor as the frame would
 
     void SetUp() override {
         db = std::make_unique<testenv::TestDatabase>("comment");
@@ -29,9 +30,11 @@ struct CommentSession : ::testing::Test {
         basGlobal::gLogging = false;
         basMisc::InstallErrorReporting();
         basMisc::ClearLogView();
-        main = std::make_unique<frmMain>();
-        basGlobal::gMainForm = main.get();
-        main->show();
+        main = std::make_unique<testenv::FakeStatusSurface>();
+        basMisc::setStatusSurface(main.get());
+        area = std::make_unique<QMdiArea>();
+        forms::setMdiArea(area.get());
+        area->show();
         testenv::logOn(*db);
         basSQL::Chk_HelperObjects();
         ASSERT_EQ(basGlobal::gAbort, 0);
@@ -40,7 +43,10 @@ struct CommentSession : ::testing::Test {
     void TearDown() override {
         forms::UnloadAll();
         flush();
+        basMisc::setStatusSurface(nullptr);
         main.reset();
+        forms::setMdiArea(nullptr);
+        area.reset();
         testenv::logOff();
         basGlobal::gCommentOID = 0;
         basGlobal::gCommentForm.clear();

@@ -52,7 +52,7 @@ TEST_F(Comments, UserTableCommentWrittenReadChangedAndCleared) {
     EXPECT_EQ(stored(table), "[Spare parts on hand]");
     EXPECT_EQ(viewed("table_comments", "corvane_tables", "table_name = 'parts'"), "[Spare parts on hand]");
     EXPECT_EQ(browser->refreshed, 1);
-    EXPECT_EQ(main->SQLPaneText(), "INSERT INTO corvane_desc (objoid, description) VALUES (" + QString::number(table) +
+    EXPECT_EQ(main->SQLView(), "INSERT INTO corvane_desc (objoid, description) VALUES (" + QString::number(table) +
                                          ", 'Spare parts on hand')");
     EXPECT_EQ(main->panel(1), "Updating Comment... Done.");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -64,7 +64,7 @@ TEST_F(Comments, UserTableCommentWrittenReadChangedAndCleared) {
     f->cmdSave_Click();
     EXPECT_EQ(stored(table), "[Parts, changed]") << "changed in place, not a second row";
     EXPECT_EQ(viewed("table_comments", "corvane_tables", "table_name = 'parts'"), "[Parts, changed]");
-    EXPECT_TRUE(main->SQLPaneText().startsWith("UPDATE corvane_desc SET description = 'Parts, changed' WHERE objoid = "));
+    EXPECT_TRUE(main->SQLView().startsWith("UPDATE corvane_desc SET description = 'Parts, changed' WHERE objoid = "));
 
     flush();
     f = edit(table, "frmTables");
@@ -142,7 +142,7 @@ TEST_F(Comments, BuiltInObjectInTheServersCatalogue) {
     EXPECT_EQ(db->psql("SELECT obj_description('lower(text)'::regprocedure, 'pg_proc')"), "folds to lower case");
     EXPECT_EQ(viewed("function_comments", "corvane_functions", "function_oid = " + QString::number(fn)),
               "[folds to lower case]");
-    EXPECT_EQ(main->SQLPaneText(), "COMMENT ON FUNCTION pg_catalog.lower(pg_catalog.text) IS 'folds to lower case'");
+    EXPECT_EQ(main->SQLView(), "COMMENT ON FUNCTION pg_catalog.lower(pg_catalog.text) IS 'folds to lower case'");
     EXPECT_EQ(stored(fn), "") << "built-in comments stay out of corvane_desc";
     EXPECT_EQ(browser->refreshed, 1);
 
@@ -187,13 +187,18 @@ TEST_F(Comments, SecondRequestSwitchesTheOpenEditor) {
     EXPECT_EQ(tables->refreshed, 0);
 }
 
-TEST_F(Comments, CallerOutsideTheListOrClosedIsNotCalled) {
+TEST_F(Comments, CallerFoundByExactNameThroughItsInterfaceOnly) {
     db->psql("CREATE TABLE parts(id int)");
     const qint64 table = oidOf("'parts'::regclass");
+    // Any window that can refresh is called back, whatever its name; a name differing in case,
+    // a window that has no refresh, or none at all, is not.
     auto* other = new Browser("frmReports");
     auto* lower = new Browser("frmtables");
+    auto* plain = new QWidget;
+    plain->setObjectName("frmPlain");
+    forms::Load(plain);
     const struct { const char* caller; const char* text; } cases[] = {
-        {"frmReports", "one"}, {"frmtables", "two"}, {"frmViews", "three"}, {"", "four"},
+        {"frmReports", "one"}, {"frmTables", "two"}, {"frmPlain", "three"}, {"", "four"},
     };
     for (const auto& c : cases) {
         QPointer<frmComments> f = edit(table, c.caller);
@@ -203,7 +208,7 @@ TEST_F(Comments, CallerOutsideTheListOrClosedIsNotCalled) {
         EXPECT_TRUE(f.isNull()) << c.caller;
         EXPECT_EQ(stored(table), QString("[%1]").arg(c.text)) << c.caller;
     }
-    EXPECT_EQ(other->refreshed, 0);
+    EXPECT_EQ(other->refreshed, 1);
     EXPECT_EQ(lower->refreshed, 0);
     EXPECT_TRUE(responder.messages.empty());
 }

@@ -4,18 +4,18 @@
 #include "HelperObjects.h"
 #include "HelperSet.h"
 #include "MSysConf.h"
-#include "SessionFixture.h"
+#include "AppSession.h"
 #include "SqlHelpers.h"
 #include "platform/ui/Dialogs.h"
 #include <QFile>
 
 using namespace basSQL;
-using helpers::executed;
-using helpers::logon;
-using helpers::logTexts;
+using testenv::executed;
+
+using testenv::logTexts;
 
 namespace {
-struct HelperCaches : helpers::Session {};
+struct HelperCaches : testenv::SessionTest {};
 
 void loadSample(const testenv::TestDatabase& db) {
     QFile f(QStringLiteral(CORVANE_SAMPLE_SCHEMA));
@@ -37,7 +37,7 @@ QStringList column(const QString& sql) {
 TEST_F(HelperCaches, HelperViewsListTheSampleSchema) {
     testenv::TestDatabase db("helpsample");
     loadSample(db);
-    logon(db);
+    testenv::logOn(db);
     Chk_HelperObjects();
     ASSERT_TRUE(responder.messages.empty()) << responder.prompts().join("\n").toStdString();
     const QString last = QString::number(LAST_SYSTEM_OID());
@@ -84,7 +84,7 @@ TEST_F(HelperCaches, HelperViewsListTheSampleSchema) {
 TEST_F(HelperCaches, TableCacheCountsEveryListedTable) {
     testenv::TestDatabase db("helptcache");
     loadSample(db);
-    logon(db);
+    testenv::logOn(db);
     Chk_HelperObjects();
     // a reading of an earlier day stays beside today's
     db.psql("INSERT INTO corvane_table_cache VALUES ('books'::regclass, 99, now() - interval '2 days');");
@@ -110,7 +110,7 @@ TEST_F(HelperCaches, TableCacheCountsEveryListedTable) {
     EXPECT_EQ(surface.panels[1], "Updating Table Cache... Done.");
 
     // a table the user may not read ends the refresh with a report; earlier rows stay
-    logon(db, false);
+    testenv::logOn(db, false);
     responder.messages.clear();
     Update_TableCache();
     ASSERT_EQ(responder.messages.size(), 1u);
@@ -121,7 +121,7 @@ TEST_F(HelperCaches, TableCacheCountsEveryListedTable) {
 TEST_F(HelperCaches, SequenceCacheReadsSixtyFourBitStateFromTheCatalogue) {
     testenv::TestDatabase db("helpscache");
     loadSample(db);
-    logon(db);
+    testenv::logOn(db);
     Chk_HelperObjects();
     EXPECT_EQ(column("SELECT coalesce(sequence_last_value::text, 'null') FROM corvane_sequences WHERE sequence_name = 'ticket_seq'"), QStringList{"null"});
     responder.answers = {ui::vbYes};
@@ -142,7 +142,7 @@ TEST_F(HelperCaches, SequenceCacheReadsSixtyFourBitStateFromTheCatalogue) {
 
 TEST_F(HelperCaches, TuningTableIsCreatedWithItsRows) {
     testenv::TestDatabase db("helpmsys");
-    logon(db);
+    testenv::logOn(db);
     Chk_HelperObjects();
     basGlobal::gTracking = true;
     basMisc::ClearLogView();

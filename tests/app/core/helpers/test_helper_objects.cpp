@@ -2,17 +2,17 @@
 // in, the superuser guard, and the grants that keep other users from misusing the set.
 #include "HelperObjects.h"
 #include "HelperSet.h"
-#include "SessionFixture.h"
+#include "AppSession.h"
 #include "SqlHelpers.h"
 #include "platform/ui/Dialogs.h"
 
 using namespace basSQL;
-using helpers::executed;
-using helpers::logon;
-using helpers::logTexts;
+using testenv::executed;
+
+using testenv::logTexts;
 
 namespace {
-struct HelperObjects : helpers::Session {};
+struct HelperObjects : testenv::SessionTest {};
 
 const QString NotSuperuser = "Corvane could not update it's Server Side Objects because you are not a superuser.\r\n\r\n"
                              "Please login as a superuser.";
@@ -50,7 +50,7 @@ QString oids(const testenv::TestDatabase& db) {
 
 TEST_F(HelperObjects, FirstCheckCreatesTheWholeSetAndASecondOnlyTests) {
     testenv::TestDatabase db("helpfresh");
-    logon(db);
+    testenv::logOn(db);
     Chk_HelperObjects();
     EXPECT_TRUE(responder.messages.empty()) << responder.prompts().join("\n").toStdString();
     EXPECT_EQ(basGlobal::gAbort, 0);
@@ -102,7 +102,7 @@ TEST_F(HelperObjects, FirstCheckCreatesTheWholeSetAndASecondOnlyTests) {
 
 TEST_F(HelperObjects, OutdatedVersionRecreatesFunctionsViewsAndCachesKeepingData) {
     testenv::TestDatabase db("helpold");
-    logon(db);
+    testenv::logOn(db);
     Chk_HelperObjects();
     db.psql("INSERT INTO corvane_desc VALUES (99999, 'kept');"
             "UPDATE corvane_param SET param_value = 'Y' WHERE param_id = 2;"
@@ -141,12 +141,12 @@ TEST(HelperVersion, LeadingNumberDecidesWhetherCurrent) {
 
 TEST_F(HelperObjects, NonSuperuserCompleteSetMissingViewAndMissingRow) {
     testenv::TestDatabase db("helpnosu");
-    logon(db);
+    testenv::logOn(db);
     Chk_HelperObjects();
     db.psql("UPDATE corvane_param SET param_value = '2.5' WHERE param_id = 1;");
 
     // complete and current: no message, row 1 back at '2'
-    logon(db, false);
+    testenv::logOn(db, false);
     basMisc::ClearLogView();
     Chk_HelperObjects();
     EXPECT_TRUE(responder.messages.empty()) << responder.prompts().join("\n").toStdString();
@@ -165,9 +165,9 @@ TEST_F(HelperObjects, NonSuperuserCompleteSetMissingViewAndMissingRow) {
     EXPECT_EQ(db.psql("SELECT param_value FROM corvane_param WHERE param_id = 1"), "2.5");
 
     // no row 1: the same message during the version test, nothing dropped, status ended
-    logon(db);
+    testenv::logOn(db);
     Chk_HelperObjects();
-    logon(db, false);
+    testenv::logOn(db, false);
     db.psql("DELETE FROM corvane_param WHERE param_id = 1;");
     responder.messages.clear();
     basMisc::ClearLogView();
@@ -181,10 +181,10 @@ TEST_F(HelperObjects, NonSuperuserCompleteSetMissingViewAndMissingRow) {
     EXPECT_FALSE(surface.busy);
 
     // an outdated set: refused before the drop, so it is never recorded as current
-    logon(db);
+    testenv::logOn(db);
     Chk_HelperObjects();
     db.psql("UPDATE corvane_param SET param_value = '1' WHERE param_id = 1;");
-    logon(db, false);
+    testenv::logOn(db, false);
     responder.messages.clear();
     Chk_HelperObjects();
     ASSERT_EQ(responder.messages.size(), 1u);
@@ -197,7 +197,7 @@ TEST_F(HelperObjects, NonSuperuserCompleteSetMissingViewAndMissingRow) {
 TEST_F(HelperObjects, TablesBearingViewNamesAreReplaced) {
     testenv::TestDatabase db("helpcorrupt");
     db.psql("CREATE TABLE corvane_tables(x int); CREATE TABLE corvane_users(x int);");
-    logon(db);
+    testenv::logOn(db);
     Chk_HelperObjects();
     EXPECT_TRUE(responder.messages.empty()) << responder.prompts().join("\n").toStdString();
     const QStringList log = logTexts();
@@ -223,7 +223,7 @@ TEST_F(HelperObjects, LegacyTablesAreMigratedWithTheirDataIntact) {
         INSERT INTO corvane_log VALUES ('2001-05-03', 'ann', 1.5, 'COMMENT ON TABLE "it''s" IS ''C:\temp\new''');
         INSERT INTO corvane_log VALUES ('2001-05-04', 'o''neil', 1, 'DROP TABLE x\');
     )");
-    logon(db);
+    testenv::logOn(db);
     Chk_HelperObjects();
     EXPECT_EQ(catalogue(db), fullSet());
     EXPECT_EQ(params(db), "1,2,SSO Version\n2,Y,Revision Tracking enabled?\n3,1.5,Revision Tracking version");
@@ -246,7 +246,7 @@ TEST_F(HelperObjects, LegacyTablesAreMigratedWithTheirDataIntact) {
     // a legacy parameter table without row 1: defaults, no message
     testenv::TestDatabase db2("helplegacy2");
     db2.psql("CREATE TABLE corvane_sys(id int4, \"Tracking\" text, \"Version\" text); INSERT INTO corvane_sys VALUES (2, 'Y', '9');");
-    logon(db2);
+    testenv::logOn(db2);
     responder.messages.clear();
     Chk_HelperObjects();
     EXPECT_TRUE(responder.messages.empty()) << responder.prompts().join("\n").toStdString();
@@ -256,7 +256,7 @@ TEST_F(HelperObjects, LegacyTablesAreMigratedWithTheirDataIntact) {
 
 TEST_F(HelperObjects, DropAllAnswers) {
     testenv::TestDatabase db("helpdrop");
-    logon(db);
+    testenv::logOn(db);
     const QStringList kept = {"r:corvane_desc", "r:corvane_param", "r:corvane_rev_log"};
     struct Case { std::vector<ui::Answer> answers; QStringList remains; int questions; };
     const Case cases[] = {
@@ -293,7 +293,7 @@ TEST_F(HelperObjects, DropAllAnswers) {
     EXPECT_EQ(catalogue(db), fullSet());
 
     // neither command works for a user who is not a superuser
-    logon(db, false);
+    testenv::logOn(db, false);
     responder.messages.clear();
     mnuAdvancedCreateAll_Click();
     mnuAdvancedDropAll_Click();
@@ -306,7 +306,7 @@ TEST_F(HelperObjects, OtherUsersCannotWriteThroughViewsNorTriggerTables) {
     testenv::TestDatabase db("helpgrant");
     const QString user = testenv::cluster().user;
     db.psql("CREATE SCHEMA u AUTHORIZATION " + user + ";");
-    logon(db);
+    testenv::logOn(db);
     Chk_HelperObjects();
     const HelperSet s = helperSet(basGlobal::gServerProfile);
 
@@ -348,7 +348,7 @@ TEST_F(HelperObjects, ObjectPlantedByAnotherUserStopsTheCheck) {
     plain.Execute("CREATE FUNCTION corvane_get_desc(int8) RETURNS text AS 'SELECT current_user::text' LANGUAGE sql");
     plain.Close();
 
-    logon(db);
+    testenv::logOn(db);
     Chk_HelperObjects();
     ASSERT_EQ(responder.messages.size(), 1u);
     EXPECT_EQ(responder.messages[0].prompt,

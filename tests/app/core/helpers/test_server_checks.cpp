@@ -1,15 +1,15 @@
 // Server version, driver options and superuser checks on the real server and driver.
-#include "SessionFixture.h"
+#include "AppSession.h"
 #include "platform/ui/Dialogs.h"
 #include <QFile>
 #include <QTextStream>
 
 using namespace basMisc;
-using helpers::executed;
-using helpers::logon;
+using testenv::executed;
+
 
 namespace {
-struct ServerChecks : helpers::Session {};
+struct ServerChecks : testenv::SessionTest {};
 
 const QString ReadOnlyWarning = "This datasource is currently Read Only. Any attempts to modify the database will fail.";
 const QString ProtocolWarning = "This datasource is not configured to use the PostgreSQL v6.4 communications protocol. "
@@ -48,9 +48,9 @@ TEST(ServerVersion, ReleaseNumberOfVersionTexts) {
 
 TEST_F(ServerChecks, VersionOfTheRealServerAndOfNoConnection) {
     testenv::TestDatabase db("srvver");
-    logon(db);
+    testenv::logOn(db);
     EXPECT_EQ(Chk_ServerVersion(), 0);
-    const QStringList log = helpers::logTexts();
+    const QStringList log = testenv::logTexts();
     ASSERT_GE(log.size(), 2);
     EXPECT_EQ(log[0], "Executing: SELECT version()");
     EXPECT_TRUE(log[1].startsWith("Database: PostgreSQL 15")) << log[1].toStdString();
@@ -64,7 +64,7 @@ TEST_F(ServerChecks, VersionOfTheRealServerAndOfNoConnection) {
 TEST_F(ServerChecks, DriverOptionsReadByKeyIgnoringCase) {
     testenv::TestDatabase db("drvopt");
     // psqlODBC completes the string with mixed-case keys (ReadOnly=0;Protocol=7.4)
-    logon(db);
+    testenv::logOn(db);
     const QString completed = basGlobal::gConnection.ConnectionString();
     EXPECT_FALSE(completed.contains("READONLY=0")) << "the driver wrote capitals after all";
     Chk_DriverOptions();
@@ -103,14 +103,14 @@ TEST(DriverOptions, WarningsDueForTheValues) {
 
 TEST_F(ServerChecks, SuperUserAskedOncePerLogon) {
     testenv::TestDatabase db("superuser");
-    logon(db);
+    testenv::logOn(db);
     const QString su = testenv::cluster().su;
     EXPECT_TRUE(SuperUser());
     EXPECT_TRUE(SuperUser());
     ASSERT_EQ(executed(), QStringList{"SELECT usesuper FROM pg_user WHERE usename = '" + su + "'"});
 
     // the next logon, as the plain user, asks again
-    logon(db, false);
+    testenv::logOn(db, false);
     EXPECT_FALSE(SuperUser());
     EXPECT_FALSE(SuperUser());
     EXPECT_EQ(executed().size(), 2);

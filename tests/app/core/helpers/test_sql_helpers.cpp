@@ -1,21 +1,21 @@
 // The shared SQL helpers: the revision-log writer, object lookup by name as the server
 // resolves names, character counting, recordset stepping and opening targets.
-#include "SessionFixture.h"
+#include "AppSession.h"
 #include "SqlHelpers.h"
 #include "platform/shell/Shell.h"
 
 using namespace basMisc;
-using helpers::executed;
-using helpers::logon;
+using testenv::executed;
+
 
 namespace {
-struct SqlHelpers : helpers::Session {};
+struct SqlHelpers : testenv::SessionTest {};
 }
 
 TEST_F(SqlHelpers, LogQueryRecordsSchemaChangesOnlyWhenTracking) {
     testenv::TestDatabase db("logquery");
     db.psql("CREATE TABLE corvane_rev_log(event_timestamp timestamp DEFAULT now(), username text, version float4, query text);");
-    logon(db);
+    testenv::logOn(db);
     auto rows = [&] { return db.psql("SELECT username || '|' || version || '|' || query FROM corvane_rev_log ORDER BY event_timestamp, ctid;"); };
 
     LogQuery("DROP TABLE x");
@@ -71,7 +71,7 @@ TEST_F(SqlHelpers, ObjectExistsResolvesNamesAsTheServerDoes) {
         CREATE TABLE hidden.t1(a int);
         CREATE TABLE "Mixed"(a int);
     )");
-    logon(db);
+    testenv::logOn(db);
     auto oid = [&](const QString& sql) { return db.psql(sql).toUInt(); };
     struct Case { QString name; int kind; quint32 expected; };
     const Case cases[] = {
@@ -111,7 +111,7 @@ TEST_F(SqlHelpers, ObjectExistsResolvesNamesAsTheServerDoes) {
 
 TEST_F(SqlHelpers, ObjectIdentifiersAboveTwoToThe31ReadUnsigned) {
     testenv::TestDatabase db("bigoid");
-    logon(db);
+    testenv::logOn(db);
     // pg_language rows are read as given; an oid past 2^31 must not come back negative
     ado::Recordset rs;
     rs.Open("SELECT 3000000000::oid AS oid", basGlobal::gConnection);
@@ -127,7 +127,7 @@ TEST(SqlHelpersPure, CountChar) {
 
 TEST_F(SqlHelpers, MoveRSStepsAndStopsAtTheEnd) {
     testenv::TestDatabase db("movers");
-    logon(db);
+    testenv::logOn(db);
     auto fresh = [] {
         ado::Recordset rs;
         rs.Open("SELECT g FROM generate_series(1, 5) g", basGlobal::gConnection, ado::adOpenStatic);

@@ -38,35 +38,15 @@ public:
     void cmdCopy_Click();
     void Force_Selectdb();
 
-    // --- the menu bar ---
+    // --- the menu bar: the items the frame carries out itself (the others are bound by the
+    // part of the program whose window they open, see app/core/Commands.h) ---
     void mnuSelectdb_Click();
     void mnuFileChangePassword_Click();
     void mnuFileOptions_Click();
-    void mnuFilePrinter_Click();
     void mnuFileExit_Click();
-    void mnuSchemaDatabases_Click();
-    void mnuSchemaTables_Click();
-    void mnuSchemaIndexes_Click();
-    void mnuSchemaViews_Click();
-    void mnuSchemaSequences_Click();
-    void mnuSchemaTriggers_Click();
-    void mnuSchemaFunctions_Click();
-    void mnuSchemaLanguages_Click();
-    void mnuSchemaPrivileges_Click();
-    void mnuSystemTunedb_Click();
     void mnuSystemVacuum_Click();
     void mnuSystemAnalyze_Click();
-    void mnuSystemUsers_Click();
-    void mnuSystemGroups_Click();
-    void mnuSystemTracking_Click();
-    void mnuToolsSQL_Click();
-    void mnuToolsImport_Click();
-    void mnuToolsMigration_Click();
-    void mnuToolsReports_Click();
     void mnuUtilitiesDatasources_Click();
-    void mnuUtilitiesrExec_Click();
-    void mnuUtilitiesPsql_Click();
-    void mnuUtilitiesExporters_Click();
     void mnuAdvancedSequence_Click();
     void mnuAdvancedTable_Click();
     void mnuAdvancedCreateAll_Click();
@@ -76,60 +56,6 @@ public:
     void mnuWindowTileVertical_Click();
     void mnuWindowArrangeIcons_Click();
     void mnuHelpAbout_Click();
-
-    // --- the popup menus' items: each calls its window's handler (table in MainCommands.cpp) ---
-    void mnuCTXDatabase_Create_Click();
-    void mnuCTXDatabase_Drop_Click();
-    void mnuCTXDatabase_UserDSN_Click();
-    void mnuCTXDatabase_SystemDSN_Click();
-    void mnuCTXDatabase_Comment_Click();
-    void mnuCTXDatabase_Refresh_Click();
-    void mnuCTXExporters_Refresh_Click();
-    void mnuCTXExporters_Install_Click();
-    void mnuCTXExporters_Uninstall_Click();
-    void mnuCTXReportManager_View_Click();
-    void mnuCTXReportManager_Add_Click();
-    void mnuCTXReportManager_Remove_Click();
-    void mnuCTXFunctions_Add_Click();
-    void mnuCTXFunctions_Drop_Click();
-    void mnuCTXFunctions_Comment_Click();
-    void mnuCTXFunctions_Refresh_Click();
-    void mnuCTXGroups_Refresh_Click();
-    void mnuCTXGroups_Create_Click();
-    void mnuCTXGroups_Drop_Click();
-    void mnuCTXIndexes_Create_Click();
-    void mnuCTXIndexes_Drop_Click();
-    void mnuCTXIndexes_Comment_Click();
-    void mnuCTXIndexes_Refresh_Click();
-    void mnuCTXLanguages_Create_Click();
-    void mnuCTXLanguages_Drop_Click();
-    void mnuCTXLanguages_Comment_Click();
-    void mnuCTXLanguages_Refresh_Click();
-    void mnuCTXSequences_Create_Click();
-    void mnuCTXSequences_Drop_Click();
-    void mnuCTXSequences_Comment_Click();
-    void mnuCTXSequences_Refresh_Click();
-    void mnuCTXTables_Create_Click();
-    void mnuCTXTables_Rename_Click();
-    void mnuCTXTables_Drop_Click();
-    void mnuCTXTables_RenameColumn_Click();
-    void mnuCTXTables_AddColumn_Click();
-    void mnuCTXTables_Comment_Click();
-    void mnuCTXTables_Data_Click();
-    void mnuCTXTables_Refresh_Click();
-    void mnuCTXTriggers_Create_Click();
-    void mnuCTXTriggers_Drop_Click();
-    void mnuCTXTriggers_Comment_Click();
-    void mnuCTXTriggers_Refresh_Click();
-    void mnuCTXUsers_Refresh_Click();
-    void mnuCTXUsers_Create_Click();
-    void mnuCTXUsers_Drop_Click();
-    void mnuCTXUsers_Modify_Click();
-    void mnuCTXViews_Create_Click();
-    void mnuCTXViews_Drop_Click();
-    void mnuCTXViews_Comment_Click();
-    void mnuCTXViews_Data_Click();
-    void mnuCTXViews_Refresh_Click();
 
     // --- the side bar ---
     void sbMain_FolderItemClick(const QString& itemName);
@@ -209,8 +135,10 @@ private:
     void buildMenus();
     void buildPopupMenus();
     void buildSideBar();
-    void runMenuItem(const QString& item);       // through the menu table
-    void runPopupItem(const QString& item);      // through the popup table
+    void bindOwnCommands();
+    void unbindOwnCommands();
+    void runItem(const QString& item);           // through the command registry
+    void itemBindingChanged(const QString& item); // enables or disables its menu, popup and side-bar items
     static void notifyCommand(const QString& item);
     void runMaintenance(const QString& where, const QString& status, const QString& statement,
                         const QString& done);

@@ -3,17 +3,19 @@
 #include "HelperCaches.h"
 #include "HelperObjects.h"
 #include "MainCommands.h"
-#include "app/sqltools/frmSQL.h"
+#include "Commands.h"
 #include "frmAbout.h"
 #include "frmOptions.h"
 #include "frmPassword.h"
-#include "SqlWindowNumber.h"
+#include "Settings.h"
+#include "Statements.h"
 #include "Status.h"
 #include "basGlobal.h"
 #include "frmMain.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/WindowList.h"
 #include "platform/shell/Shell.h"
+#include "platform/sidebar/SideBar.h"
 #include "platform/ui/Dialogs.h"
 #include "utilities/KxUtils.h"
 #include <QDir>
@@ -39,13 +41,15 @@ void frmMain::buildMenus() {
         m->setObjectName(QString::fromUtf8(top.name));
         for (const basMisc::MenuCommand& c : basMisc::MenuCommands()) {
             if (qstrcmp(c.menu, top.name) != 0) continue;
-            QAction* a = QLatin1String(c.caption) == QLatin1String("-") ? m->addSeparator()
-                                                                          : m->addAction(QString::fromUtf8(c.caption));
-            a->setObjectName(QString::fromUtf8(c.item));
-            a->setEnabled(c.enabled);
-            if (!c.handler) continue;
             const QString item = QString::fromUtf8(c.item);
-            connect(a, &QAction::triggered, this, [this, item] { runMenuItem(item); });
+            if (QLatin1String(c.caption) == QLatin1String("-")) {
+                m->addSeparator()->setObjectName(item);
+                continue;
+            }
+            QAction* a = m->addAction(QString::fromUtf8(c.caption));
+            a->setObjectName(item);
+            a->setEnabled(commands::IsBound(item));
+            connect(a, &QAction::triggered, this, [this, item] { runItem(item); });
         }
     }
     mnuWindow = menu(QStringLiteral("mnuWindow"));
@@ -56,18 +60,65 @@ void frmMain::buildMenus() {
     mnuWindowViewSQLPane->setCheckable(true);
     // The window list below the Window menu's own items, current whenever the menu opens.
     connect(mnuWindow, &QMenu::aboutToShow, this, [this] { forms::RebuildWindowList(mnuWindow); });
-    cmdSQL->setEnabled(basMisc::FindMenuCommand(QStringLiteral("mnuToolsSQL"))->enabled);
+    cmdSQL->setEnabled(commands::IsBound(QStringLiteral("mnuToolsSQL")));
 }
 
 QAction* frmMain::menuItem(const QString& name) const { return findChild<QAction*>(name); }
 
 QMenu* frmMain::menu(const QString& name) const { return findChild<QMenu*>(name); }
 
-void frmMain::runMenuItem(const QString& item) {
-    const basMisc::MenuCommand* c = basMisc::FindMenuCommand(item);
-    if (!c || !c->handler || !c->enabled) return;
+// Menu, popup and side-bar items alike: whatever is bound to the item's name.
+void frmMain::runItem(const QString& item) {
+    if (!commands::IsBound(item)) return;
     notifyCommand(item);
-    (this->*(c->handler))();
+    commands::Run(item);
+}
+
+void frmMain::itemBindingChanged(const QString& item) {
+    const bool bound = commands::IsBound(item);
+    if (QAction* a = menuItem(item)) a->setEnabled(bound);
+    if (item == QLatin1String("mnuToolsSQL")) cmdSQL->setEnabled(bound);
+    for (const basMisc::SideBarCommand& c : basMisc::SideBarCommands())
+        if (item == QLatin1String(c.menuItem)) sbMain->SetItemEnabled(QString::fromUtf8(c.item), bound);
+}
+
+// The items the frame carries out itself. Bound while this window lives.
+namespace {
+struct OwnCommand {
+    const char* item;
+    void (frmMain::*handler)();
+};
+const OwnCommand kOwnCommands[] = {
+    {"mnuSelectdb", &frmMain::mnuSelectdb_Click},
+    {"mnuFileChangePassword", &frmMain::mnuFileChangePassword_Click},
+    {"mnuFileOptions", &frmMain::mnuFileOptions_Click},
+    {"mnuFileExit", &frmMain::mnuFileExit_Click},
+    {"mnuSystemVacuum", &frmMain::mnuSystemVacuum_Click},
+    {"mnuSystemAnalyze", &frmMain::mnuSystemAnalyze_Click},
+    {"mnuUtilitiesDatasources", &frmMain::mnuUtilitiesDatasources_Click},
+    {"mnuAdvancedSequence", &frmMain::mnuAdvancedSequence_Click},
+    {"mnuAdvancedTable", &frmMain::mnuAdvancedTable_Click},
+    {"mnuAdvancedCreateAll", &frmMain::mnuAdvancedCreateAll_Click},
+    {"mnuAdvancedDropAll", &frmMain::mnuAdvancedDropAll_Click},
+    {"mnuWindowViewBB", &frmMain::mnuWindowViewBB_Click},
+    {"mnuWindowViewSQLPane", &frmMain::mnuWindowViewSQLPane_Click},
+    {"mnuWindowCascade", &frmMain::mnuWindowCascade_Click},
+    {"mnuWindowTileHorizontal", &frmMain::mnuWindowTileHorizontal_Click},
+    {"mnuWindowTileVertical", &frmMain::mnuWindowTileVertical_Click},
+    {"mnuWindowArrangeIcons", &frmMain::mnuWindowArrangeIcons_Click},
+    {"mnuHelpAbout", &frmMain::mnuHelpAbout_Click},
+};
+} // namespace
+
+void frmMain::bindOwnCommands() {
+    for (const OwnCommand& c : kOwnCommands) {
+        const auto h = c.handler;
+        commands::Bind(QString::fromUtf8(c.item), [this, h] { (this->*h)(); });
+    }
+}
+
+void frmMain::unbindOwnCommands() {
+    for (const OwnCommand& c : kOwnCommands) commands::Bind(QString::fromUtf8(c.item), {});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -89,9 +140,6 @@ void frmMain::Force_Selectdb() { basMisc::Force_Selectdb(this); }
 void frmMain::mnuFileChangePassword_Click() { openOnce<frmPassword>("mnuFileChangePassword_Click"); }
 void frmMain::mnuFileOptions_Click() { openOnce<frmOptions>("mnuFileOptions_Click"); }
 
-// The windows below open by the same rule (openOnce<frmX>); each is enabled in the menu table
-// when its window exists.
-void frmMain::mnuFilePrinter_Click() {}          // frmPrinter
 
 void frmMain::mnuFileExit_Click() {
     // Unlike the other handlers, a failed unload ends the process at once.
@@ -102,19 +150,7 @@ void frmMain::mnuFileExit_Click() {
 // ---------------------------------------------------------------------------------------------
 // Schema, System, Tools, Utilities: the browsers and tools of the other parts of the program.
 
-void frmMain::mnuSchemaDatabases_Click() {}   // frmDatabases
-void frmMain::mnuSchemaTables_Click() {}      // frmTables
-void frmMain::mnuSchemaIndexes_Click() {}     // frmIndexes
-void frmMain::mnuSchemaViews_Click() {}       // frmViews
-void frmMain::mnuSchemaSequences_Click() {}   // frmSequences
-void frmMain::mnuSchemaTriggers_Click() {}    // frmTriggers
-void frmMain::mnuSchemaFunctions_Click() {}   // frmFunctions
-void frmMain::mnuSchemaLanguages_Click() {}   // frmLanguages
-void frmMain::mnuSchemaPrivileges_Click() {}  // frmPrivileges
 
-// frmTunedb: loaded, then shown only when its load left gAbort at 0 (a declined tuning table
-// sets it to -1 and closes the window; the handler then sets it back to 0).
-void frmMain::mnuSystemTunedb_Click() {}
 
 void frmMain::runMaintenance(const QString& where, const QString& status, const QString& statement,
                              const QString& done) {
@@ -125,8 +161,7 @@ void frmMain::runMaintenance(const QString& where, const QString& status, const 
             ui::vbYesNo | ui::vbQuestion, QStringLiteral("Corvane"));
         if (a != ui::vbYes) return;
         basMisc::BeginStatus(status);
-        basMisc::LogLine(QStringLiteral("Executing: ") + statement);
-        basGlobal::gConnection.Execute(statement);
+        basMisc::ExecuteLogged(statement);
         ui::MsgBox(done, ui::vbInformation, QStringLiteral("Corvane"));
         basMisc::EndStatus();   // after the box, so the time includes it
     }, [] { basMisc::EndStatus(); });
@@ -143,26 +178,15 @@ void frmMain::mnuSystemAnalyze_Click() {
                    QStringLiteral("The database has been vacuumed and analyzed."));
 }
 
-void frmMain::mnuSystemUsers_Click() {}      // frmUsers
-void frmMain::mnuSystemGroups_Click() {}     // frmGroups
-void frmMain::mnuSystemTracking_Click() {}   // frmTracking
 
-// A new SQL window each time, numbered by basMisc::NextSQLWindowNumber(LoadedWindowCaptions()):
-// made, loaded, shown, its caption and szTitle set to "SQL - " + n, brought to the front.
-// The SQL window itself lands with the SQL tools.
-void frmMain::mnuToolsSQL_Click() { sqltools::NewSQLWindow(); }
 
-void frmMain::mnuToolsImport_Click() {}      // frmImport
-void frmMain::mnuToolsMigration_Click() {}   // frmMigration
-void frmMain::mnuToolsReports_Click() {}     // frmReportManager
 
 // The ODBC datasource administrator is whatever program the "ODBC Administrator" setting names
 // (a command line split into program and arguments, never given to a shell).
 void frmMain::mnuUtilitiesDatasources_Click() {
     platform::trap(QStringLiteral("frmMain, mnuUtilitiesDatasources_Click"), [&] {
         basMisc::LogLine(QStringLiteral("Executing: Opening the ODBC Datasource Manager..."));
-        const QString command = KxUtils::instance().RegRead(KxUtils::HKEY_CURRENT_USER, QStringLiteral("Software\\Corvane"),
-                                                            QStringLiteral("ODBC Administrator"), QString());
+        const QString command = basMisc::ReadSetting(basMisc::settings::OdbcAdministrator);
         QStringList words = command == KxUtils::NotFound ? QStringList() : QProcess::splitCommand(command);
         if (words.isEmpty()) {
             ui::MsgBox(QStringLiteral("No ODBC Datasource Manager is configured. Set the value \"ODBC Administrator\" "
@@ -181,9 +205,6 @@ void frmMain::mnuUtilitiesDatasources_Click() {
     });
 }
 
-void frmMain::mnuUtilitiesrExec_Click() {}       // frmRexec
-void frmMain::mnuUtilitiesPsql_Click() {}        // frmPsql
-void frmMain::mnuUtilitiesExporters_Click() {}   // frmExporters
 
 // ---------------------------------------------------------------------------------------------
 // Advanced: the caches and the helper objects, whose commands live beside them.

@@ -1,18 +1,12 @@
 #pragma once
 // The main window's commands as data: the menu bar, the twelve popup menus and the side bar.
-// Each row names its control, its caption and what it calls. An item whose window or
-// procedure has not been built yet is present but disabled; it is enabled by setting its
-// row's `enabled` (menus) or giving its row a `call` (popups).
+// Each row names its control and its caption. What an item does is bound by name in the
+// command registry (app/core/Commands.h); an item nothing has bound is present but disabled.
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <vector>
 
-class frmMain;
-
 namespace basMisc {
-
-using MainHandler = void (frmMain::*)();
 
 struct TopMenu {
     const char* name;      // "mnuFile"
@@ -23,18 +17,12 @@ struct MenuCommand {
     const char* menu;      // the top-level menu it sits in
     const char* item;      // its control ("mnuSystemVacuum"; separators "Sep1")
     const char* caption;   // "-" for a separator
-    MainHandler handler;   // nullptr for a separator
-    bool enabled;          // false until what it opens exists
 };
 
 struct PopupCommand {
     const char* popup;          // "mnuCTXTables"
     const char* item;           // "mnuCTXTables_Drop"; separators "Sep11"
     const char* caption;        // "-" for a separator
-    MainHandler handler;        // frmMain's item handler (mnuCTXTables_Drop_Click)
-    const char* window;         // the window whose one instance it calls ("frmTables")
-    const char* windowHandler;  // the handler it calls there ("cmdDropTable_Click")
-    std::function<void()> call; // empty until that window exists: the item is disabled
 };
 
 struct SideBarCommand {

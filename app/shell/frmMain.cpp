@@ -1,7 +1,10 @@
 #include "frmMain.h"
 #include "Artwork.h"
+#include "Commands.h"
+#include "DatabaseSwitch.h"
 #include "HelperObjects.h"
 #include "ServerChecks.h"
+#include "Settings.h"
 #include "frmODBCLogon.h"
 #include "MainCommands.h"
 #include "ProgramPrinter.h"
@@ -31,12 +34,8 @@
 using forms::TwipsToPixels;
 
 namespace {
-const QString Section = QStringLiteral("Software\\Corvane");
 std::function<void(int)> g_loadStepHook;
 
-QString regRead(const QString& name, const QVariant& def) {
-    return KxUtils::instance().RegRead(KxUtils::HKEY_CURRENT_USER, Section, name, def);
-}
 
 // The Qt dock areas and the stored dock values.
 int dockValueOf(Qt::DockWidgetArea a) {
@@ -74,8 +73,11 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 
     buildPanes();
     buildStatusBar();
+    bindOwnCommands();
     buildMenus();
     buildPopupMenus();
+    commands::setBindingListener([this](const QString& item) { itemBindingChanged(item); });
+    commands::setPopupSource([this](const QString& name) { return menu(name); });
 
     forms::setChangeListener([this] { forms::RebuildWindowList(mnuWindow); });
     connect(mdiArea, &QMdiArea::subWindowActivated, this, [this] { forms::RebuildWindowList(mnuWindow); });
@@ -84,6 +86,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 frmMain::~frmMain() {
+    commands::setBindingListener({});
+    commands::setPopupSource({});
+    unbindOwnCommands();
     if (basMisc::statusSurface() == this) basMisc::setStatusSurface(nullptr);
     if (forms::mdiArea() == mdiArea) {
         forms::setChangeListener({});
@@ -208,14 +213,11 @@ void frmMain::setLoadStepHook(std::function<void(int)> hook) { g_loadStepHook = 
 void frmMain::MDIForm_Load() {
     using namespace basGlobal;
     const QString where = QStringLiteral("frmMain, MDIForm_Load");
-    ado::Recordset rs;
     auto step = [](int n) {
         if (g_loadStepHook) g_loadStepHook(n);
     };
-    // Step 13, also what an error leaves behind: the result released, the cursor back, the status ended.
+    // Step 13, also what an error leaves behind: the cursor back, the status ended.
     auto finish = [&] {
-        if (rs.IsOpen()) rs.Close();
-        rs = ado::Recordset();
         setBusy(false);
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
         basMisc::EndStatus();
@@ -227,8 +229,8 @@ void frmMain::MDIForm_Load() {
         step(2);
         gAbort = 0;
         step(3);
-        dockSideBar(regRead(QStringLiteral("Button Bar Pos"), 3).toInt());
-        dockSQLPane(regRead(QStringLiteral("SQL Pane Pos"), 2).toInt());
+        dockSideBar(basMisc::ReadSetting(basMisc::settings::ButtonBarPos).toInt());
+        dockSQLPane(basMisc::ReadSetting(basMisc::settings::SQLPanePos).toInt());
         step(4);
         // Returns with the session open; its Cancel ends the process. Without a session (an
         // end of the process that did not happen) nothing after it can run.
@@ -254,40 +256,9 @@ void frmMain::MDIForm_Load() {
     });
 
     const bool checked = platform::trap(where, [&] {
-        step(7);
-        if (basMisc::Chk_ServerVersion() != 0) {
-            ui::MsgBox(QStringLiteral("This version of Corvane requires PostgreSQL v") + QStringLiteral("7") +
-                           QStringLiteral(" or higher!"),
-                       ui::vbOKOnly | ui::vbCritical, QStringLiteral("Error"));
-            Force_Selectdb();
-        }
-        step(8);
-        if (gAbort != -1) basMisc::Chk_DriverOptions();
-        step(9);
-        if (gAbort != -1) basSQL::Chk_HelperObjects();
-        step(10);
-        if (gAbort != -1 && gConnection.IsOpen()) {
-            QString sql = QStringLiteral("SELECT param_value FROM corvane_param WHERE param_id = 2");
-            basMisc::LogLine(QStringLiteral("Executing: ") + sql);
-            rs.Open(sql, gConnection, ado::adOpenForwardOnly);
-            if (rs.Fields(QStringLiteral("param_value")).Text() == QLatin1String("Y")) {
-                gTracking = true;
-                rs.Close();
-                sql = QStringLiteral("SELECT param_value FROM corvane_param WHERE param_id = 3");
-                basMisc::LogLine(QStringLiteral("Executing: ") + sql);
-                rs.Open(sql, gConnection, ado::adOpenForwardOnly);
-                bool ok = false;
-                const float version = rs.Fields(QStringLiteral("param_value")).Text().trimmed().toFloat(&ok);
-                if (!ok) throw platform::Error(platform::err::TypeMismatch, QStringLiteral("Type mismatch"), where);
-                gTrackVer = version;
-            } else {
-                gTracking = false;
-            }
-            step(11);
-            if (rs.IsOpen()) rs.Close();
-        }
+        basMisc::AfterLogon(this, step);
         step(12);
-        basMisc::SelectSavedPrinter(regRead(QStringLiteral("Printer"), QString()));
+        basMisc::SelectSavedPrinter(basMisc::ReadSetting(basMisc::settings::Printer));
     }, finish);
     if (!checked) return;
     step(13);
@@ -338,13 +309,11 @@ bool frmMain::MDIForm_Unload() {
     // Children first, each by its own rules; one that refuses keeps the frame open.
     if (!forms::UnloadAll()) return false;
     platform::trap(QStringLiteral("frmMain, MDIForm_Unload"), [&] {
-        KxUtils& kx = KxUtils::instance();
-        kx.RegWrite(KxUtils::HKEY_CURRENT_USER, Section, QStringLiteral("Button Bar"), KxUtils::ValString,
-                    mnuWindowViewBB->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-        kx.RegWrite(KxUtils::HKEY_CURRENT_USER, Section, QStringLiteral("SQL Pane"), KxUtils::ValString,
-                    mnuWindowViewSQLPane->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-        kx.RegWrite(KxUtils::HKEY_CURRENT_USER, Section, QStringLiteral("Button Bar Pos"), KxUtils::ValDWord, sideBarDock());
-        kx.RegWrite(KxUtils::HKEY_CURRENT_USER, Section, QStringLiteral("SQL Pane Pos"), KxUtils::ValDWord, sqlPaneDock());
+        using namespace basMisc;
+        WriteSetting(settings::ButtonBar, mnuWindowViewBB->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        WriteSetting(settings::SQLPane, mnuWindowViewSQLPane->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        WriteSettingNumber(settings::ButtonBarPos, quint32(sideBarDock()));
+        WriteSettingNumber(settings::SQLPanePos, quint32(sqlPaneDock()));
         QCoreApplication::processEvents();
         if (basGlobal::gConnection.IsOpen()) basGlobal::gConnection.Close();
     });
@@ -431,7 +400,7 @@ void frmMain::mnuWindowViewBB_Click() {
 
 void frmMain::cmdSQL_Click() {
     platform::trap(QStringLiteral("frmMain, cmdSQL_Click"), [&] {
-        if (const auto* c = basMisc::FindMenuCommand(QStringLiteral("mnuToolsSQL")); c && c->enabled) mnuToolsSQL_Click();
+        runItem(QStringLiteral("mnuToolsSQL"));
     });
 }
 
