@@ -13,16 +13,9 @@ namespace {
 
 const QString kSource = QStringLiteral("Markwen");
 
-QString valueText(const ado::Field& f) {
-    switch (f.Type()) {
-    case ado::adBinary:
-    case ado::adVarBinary:
-    case ado::adLongVarBinary: {
-        const QVariant v = f.Value();
-        return v.isNull() ? QString() : QStringLiteral("\\x") + QString::fromLatin1(v.toByteArray().toHex());
-    }
-    default: return f.Text();
-    }
+bool isBinary(const ado::Field& f) {
+    const int t = f.Type();
+    return t == ado::adBinary || t == ado::adVarBinary || t == ado::adLongVarBinary;
 }
 
 struct BusyCursor {
@@ -43,8 +36,9 @@ public:
     ~Page() {
         if (m_file.isOpen()) m_file.write(m_pending);
     }
-    void line(const QString& text) {
-        m_pending += text.toUtf8();
+    void line(const QString& text) { line(text.toUtf8()); }
+    void line(const QByteArray& text) {
+        m_pending += text;
         m_pending += "\r\n";
         if (m_pending.size() >= (1 << 20)) flush();
     }
@@ -112,24 +106,32 @@ void Corvane_Exporter::Export(std::optional<ado::Recordset>& rsData, QString& sz
     page.line(QStringLiteral("    <TR>"));
     QString header = QStringLiteral("      ");
     std::vector<ado::Field> fields;
+    std::vector<bool> binary;
     for (int i = 0; i < rs.FieldCount(); ++i) {
         fields.push_back(rs.Fields(i));
+        binary.push_back(isBinary(fields.back()));
         header += QStringLiteral("<TH><B>") + HtmlText(fields.back().Name()) + QStringLiteral("</B></TH>");
     }
     page.line(header);
     page.line(QStringLiteral("    </TR>"));
     if (!rs.BOF()) rs.MoveFirst();
-    QString cells;
+    const QByteArray open = "    <TR>", close = "    </TR>";
+    QByteArray cells;
     while (!rs.EOF_()) {
-        page.line(QStringLiteral("    <TR>"));
-        cells = QStringLiteral("      ");
-        for (const ado::Field& f : fields) {
-            cells += QLatin1String("<TD>");
-            cells += HtmlText(valueText(f));
-            cells += QLatin1String("</TD>");
+        page.line(open);
+        cells = "      ";
+        for (size_t i = 0; i < fields.size(); ++i) {
+            cells += "<TD>";
+            // binary values as PostgreSQL writes them: \x and hex
+            if (binary[i]) {
+                if (!fields[i].IsNull()) cells += "\\x" + fields[i].Bytes().toByteArray().toHex();
+            } else {
+                AppendHtmlText(cells, fields[i].Bytes());
+            }
+            cells += "</TD>";
         }
         page.line(cells);
-        page.line(QStringLiteral("    </TR>"));
+        page.line(close);
         rs.MoveNext();
     }
     page.line(QStringLiteral("  </TABLE></CENTER>"));

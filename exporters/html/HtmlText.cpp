@@ -32,4 +32,19 @@ QString HtmlText(const QString& text) {
     return out;
 }
 
+void AppendHtmlText(QByteArray& out, QByteArrayView utf8) {
+    // Bytes that may start something to replace: the markup characters, the C0 controls and
+    // DEL, and the lead bytes of the C1 controls (C2) and of the noncharacters (EF, F0-F4).
+    bool plain = true;
+    for (const char ch : utf8) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b == '&' || b == '<' || b == '>' || b == '"' || b < 0x20 || b == 0x7F || b == 0xC2 || b == 0xEF || b >= 0xF0) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) out.append(utf8);
+    else out.append(HtmlText(QString::fromUtf8(utf8)).toUtf8());
+}
+
 } // namespace Markwen
