@@ -1,11 +1,13 @@
 #include "Corvane_Exporter.h"
 #include "HtmlText.h"
 #include "frmExport.h"
+#include "exporters/plaintext/frmStatus.h"
 #include "platform/err/Err.h"
 #include "platform/ui/Dialogs.h"
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <memory>
 
 namespace Markwen {
 
@@ -93,6 +95,11 @@ void Corvane_Exporter::Export(std::optional<ado::Recordset>& rsData, QString& sz
 
     BusyCursor busy;
     Page page(szConfig);
+    // Progress in an application-modal window: the program stays responsive, nothing is
+    // closed under the export, and Stop ends the table where it is.
+    auto status = std::make_unique<Plainor::frmStatus>(QApplication::activeWindow(), QStringLiteral("Exporting to Basic HTML..."));
+    status->show();
+    QCoreApplication::processEvents();
     // The page is declared HTML5 and UTF-8, so browsers and parsers read it as written.
     page.line(QStringLiteral("<!DOCTYPE html>"));
     page.line(QStringLiteral("<HTML>"));
@@ -116,6 +123,7 @@ void Corvane_Exporter::Export(std::optional<ado::Recordset>& rsData, QString& sz
     page.line(QStringLiteral("    </TR>"));
     if (!rs.BOF()) rs.MoveFirst();
     const QByteArray open = "    <TR>", close = "    </TR>";
+    long long count = 0;
     QByteArray cells;
     while (!rs.EOF_()) {
         page.line(open);
@@ -132,6 +140,7 @@ void Corvane_Exporter::Export(std::optional<ado::Recordset>& rsData, QString& sz
         }
         page.line(cells);
         page.line(close);
+        if (status->tick(++count)) break;
         rs.MoveNext();
     }
     page.line(QStringLiteral("  </TABLE></CENTER>"));

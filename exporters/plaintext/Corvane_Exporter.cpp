@@ -125,8 +125,6 @@ void Corvane_Exporter::Export(std::optional<ado::Recordset>& rsData, QString& sz
             fields.push_back(rs.Fields(i));
             binary.push_back(isBinary(fields.back()));
         }
-        QElapsedTimer shown;
-        shown.start();
         QByteArray line, value;
         while (!rs.EOF_()) {
             line.clear();
@@ -147,16 +145,9 @@ void Corvane_Exporter::Export(std::optional<ado::Recordset>& rsData, QString& sz
             finishLine(line, format);
             out.line(line);
             ++count;
-            // The count is shown and the program's windows served a few times a second: once
-            // per record would cost more than the writing.
-            if ((count & 127) == 0 && shown.elapsed() >= 40) {
-                status->showRecord(count);
-                QCoreApplication::processEvents();
-                shown.restart();
-                if (status->stopRequested()) {
-                    stopped = true;
-                    break;
-                }
+            if (status->tick(count)) {
+                stopped = true;
+                break;
             }
             rs.MoveNext();
         }

@@ -1,4 +1,5 @@
 #include "frmStatus.h"
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,9 +9,10 @@
 
 namespace Plainor {
 
-frmStatus::frmStatus(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+frmStatus::frmStatus(QWidget* owner, const QString& caption)
+    : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmStatus"));
-    setWindowTitle(QStringLiteral("Exporting to ASCII Text File..."));
+    setWindowTitle(caption);
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_ShowWithoutActivating, false);
     Label1 = new QLabel(QStringLiteral("Record: "), this);
@@ -33,6 +35,15 @@ frmStatus::frmStatus(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::CustomizeWi
     const QRect area = owner ? owner->window()->geometry()
                              : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect());
     if (area.isValid()) move(area.center() - rect().center());
+    m_shown.start();
+}
+
+bool frmStatus::tick(long long record) {
+    if ((record & 127) != 0 || m_shown.elapsed() < 40) return false;
+    showRecord(record);
+    QCoreApplication::processEvents();
+    m_shown.restart();
+    return m_stop;
 }
 
 void frmStatus::showRecord(long long record) {

@@ -1,4 +1,5 @@
 #include "Corvane_Exporter.h"
+#include "exporters/plaintext/frmStatus.h"
 #include "platform/spreadsheet/Workbook.h"
 #include <QApplication>
 #include <QDir>
@@ -77,9 +78,10 @@ int putValue(Workbook& wb, int row, int col, const ado::Field& f) {
         if (wb.writeDate(row, col, QDate::fromString(text, Qt::ISODate))) return 10;
         break;
     case ado::adDBTimeStamp: {
-        QString iso = text;
-        if (iso.size() > 10 && iso[10] == QLatin1Char(' ')) iso[10] = QLatin1Char('T');
-        if (wb.writeDateTime(row, col, QDateTime::fromString(iso, Qt::ISODateWithMs))) return 19;
+        // Read as the wall-clock date and time the server wrote: no time zone is looked up.
+        const QDate date = QDate::fromString(QStringView(text).left(10), Qt::ISODate);
+        const QTime time = QTime::fromString(QStringView(text).mid(11), Qt::ISODateWithMs);
+        if (date.isValid() && time.isValid() && wb.writeDateTime(row, col, QDateTime(date, time, Qt::UTC))) return 19;
         break;
     }
     case ado::adDBTime: {
@@ -155,6 +157,16 @@ void Corvane_Exporter::Export(std::optional<ado::Recordset>& rsData, QString& sz
     step([&] {
         if (!rs.BOF()) rs.MoveFirst();
     });
+    // Progress in an application-modal window: the program stays responsive, nothing is
+    // closed under the export, and Stop keeps the records so far in the workbook.
+    std::unique_ptr<Plainor::frmStatus> status;
+    step([&] {
+        status = std::make_unique<Plainor::frmStatus>(QApplication::activeWindow(),
+                                                      QStringLiteral("Exporting to Spreadsheet Workbook..."));
+        status->show();
+        QCoreApplication::processEvents();
+    });
+    long long count = 0;
     int row = 1;
     // The loop ends at the end of the records, and also when the recordset fails to move.
     while (step([&] {
@@ -168,8 +180,10 @@ void Corvane_Exporter::Export(std::optional<ado::Recordset>& rsData, QString& sz
         for (int c = 0; c < columns; ++c)
             step([&] { widths[size_t(c)] = std::max(widths[size_t(c)], putValue(*wb, row, c, fields[size_t(c)])); });
         ++row;
+        if (status && status->tick(++count)) break;
         if (!step([&] { rs.MoveNext(); })) break;
     }
+    status.reset();
     fitColumns();
     if (step([&] { wb->close(); })) step([&] { spreadsheet::OpenWorkbook(path); });
 }

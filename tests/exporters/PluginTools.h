@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -63,6 +64,26 @@ inline void whenModal(const QString& name, std::function<void(QDialog*)> act) {
     });
     timer->start(10);
 }
+
+// Presses Stop in the exporters' progress window as soon as it is the application's modal
+// window; tells the caption it had (empty when it never showed).
+class StopOnProgress {
+public:
+    StopOnProgress() {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != QLatin1String("frmStatus")) return;
+            caption = modal->windowTitle();
+            if (auto* stop = modal->findChild<QPushButton*>(QStringLiteral("cmdStop"))) stop->click();
+            m_poll.stop();
+        });
+        m_poll.start(5);
+    }
+    QString caption;
+
+private:
+    QTimer m_poll;
+};
 
 // Python with the Debian packages the checks use (html5lib); stdout, or a failure.
 inline QString python(const QString& script, const QStringList& args) {

@@ -139,4 +139,21 @@ TEST_F(Markwen, TheDialogRemembersItsNameAndClosingAborts) {
     EXPECT_TRUE(read(file).contains("<TD>2</TD>"));
 }
 
+// Stop in the progress window ends the table where it is: the page is still whole.
+TEST_F(Markwen, StopEndsThePageWhereItIs) {
+    auto rs = open(QStringLiteral("SELECT g, 'row ' || g AS label FROM generate_series(1, 400000) g"));
+    const QString file = path(QStringLiteral("stopped.html"));
+    exptest::StopOnProgress stop;
+    QString config = file;
+    exporter->Export(rs, config);
+    EXPECT_EQ(stop.caption, QStringLiteral("Exporting to Basic HTML..."));
+    const QString rows = exptest::python(QStringLiteral(
+        "import sys, html5lib\n"
+        "doc = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False).parse(open(sys.argv[1], 'rb').read())\n"
+        "print(len(list(doc.iter('tr'))) - 1)"), {file});
+    EXPECT_GT(rows.toInt(), 0);
+    EXPECT_LT(rows.toInt(), 400000);
+    EXPECT_TRUE(read(file).endsWith("</HTML>\r\n"));
+}
+
 } // namespace

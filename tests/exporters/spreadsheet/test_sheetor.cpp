@@ -192,4 +192,20 @@ TEST_F(Sheetor, KeepsValuesExactAndNeverRaises) {
     EXPECT_TRUE(answers.messages.empty());
 }
 
+// Stop in the progress window keeps the records so far; the workbook is still opened.
+TEST_F(Sheetor, StopKeepsTheRecordsSoFar) {
+    exptest::StopOnProgress stop;
+    auto rs = open(QStringLiteral("SELECT g AS n FROM generate_series(1, 400000) g"));
+    QString config;
+    exporter->Export(rs, config);
+    EXPECT_EQ(stop.caption, QStringLiteral("Exporting to Spreadsheet Workbook..."));
+    ASSERT_EQ(opened.size(), 1);
+    const QJsonArray sheets =
+        QJsonDocument::fromJson(exptest::python(kReadSheets, {opened[0], QStringLiteral("summary")}).toUtf8()).array();
+    ASSERT_EQ(sheets.size(), 1);
+    const int rows = sheets[0].toArray()[0].toInt();
+    EXPECT_GT(rows, 1);
+    EXPECT_LT(rows, 400001);
+}
+
 } // namespace
