@@ -7,6 +7,8 @@
 #include "ReportError.h"
 #include "ScriptedResponder.h"
 #include "frmExporters.h"
+#include "frmSQL.h"
+#include "controls/selector/Kx_AdoSelector.h"
 #include "platform/shell/Shell.h"
 #include "utilities/KxUtils.h"
 #include <QLineEdit>
@@ -90,6 +92,13 @@ TEST_F(ExporterManager, InstallListsThePluginsWithTheirDetails) {
     EXPECT_EQ(all, (QStringList{QStringLiteral("ASCII Text File"), QStringLiteral("Basic HTML"), QStringLiteral("Spreadsheet Workbook")}));
     ASSERT_EQ(basGlobal::gExporters.size(), 3u);
     for (const auto& e : basGlobal::gExporters) EXPECT_TRUE(e);
+
+    // the SQL window offers them after the screen
+    {
+        frmSQL sql;
+        EXPECT_EQ(sql.kxsExporters->DisplayList(),
+                  QStringLiteral("Screen;ASCII Text File;Basic HTML;Spreadsheet Workbook;"));
+    }
 
     EXPECT_TRUE(window->txtDescription->text().isEmpty());  // empty after a listing
     choose(QStringLiteral("Basic HTML"));
