@@ -8,6 +8,7 @@ CORVANE_PACKAGES=(
   mdbtools-dev libxlsxwriter-dev
   libgtest-dev
   python3 python3-html5lib
+  poppler-utils
   xvfb xauth
 )
 

@@ -1,4 +1,5 @@
 #include "SqlHelpers.h"
+#include "RevisionText.h"
 #include "Secrets.h"
 #include "SqlText.h"
 #include "Status.h"
@@ -22,8 +23,9 @@ void LogQuery(const QString& statement) {
     if (!basGlobal::gTracking) return;
     if (LogQuerySkips(statement)) return;
     platform::trap(QStringLiteral("basMisc, LogQuery"), [&] {
-        // a password in the statement (CREATE USER ... PASSWORD '...') never reaches the log
-        const QString query = EscapeString(MaskSecrets(statement));
+        // a password in the statement (CREATE USER ... PASSWORD '...') never reaches the log:
+        // its verifier does, which replays to the same password
+        const QString query = EscapeString(RevisionLogText(statement));
         const QString sql = QStringLiteral("INSERT INTO corvane_rev_log(username, version, query) VALUES ('") +
                             EscapeString(basGlobal::gUsername) + QStringLiteral("', '") +
                             QString::number(double(basGlobal::gTrackVer), 'g', 7) + QStringLiteral("', '") + query +

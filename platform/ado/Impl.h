@@ -20,6 +20,7 @@ struct ConnectionImpl {
     int commandTimeout = 30;
     int connectionTimeout = 15;
     bool standardStrings = true;  // standard_conforming_strings of the server
+    bool escapeStrings = true;    // the server reads E'...' literals (it has the setting above)
     int transactions = 0;
     std::set<Stream*> streams;  // results still being read; ended before a disconnect
 

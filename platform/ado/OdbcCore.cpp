@@ -50,8 +50,10 @@ void raise(const Diagnostic& d, const char* source) {
                       m.contains(QLatin1String("no password supplied")) ||
                       m.contains(QLatin1String("authentication failed"));
     QString text = d.message.isEmpty() ? QStringLiteral("Unspecified error") : d.message;
-    throw platform::Error(auth ? platform::err::AuthenticationFailed : platform::err::ProviderError, text,
-                          QString::fromLatin1(source));
+    platform::Error e(auth ? platform::err::AuthenticationFailed : platform::err::ProviderError, text,
+                      QString::fromLatin1(source));
+    e.SQLState = d.state;
+    throw e;
 }
 
 void check(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, const char* source) {

@@ -1,3 +1,4 @@
+#include "CatalogPath.h"
 #include "Quote.h"
 #include "Impl.h"
 #include "Fetch.h"
@@ -48,6 +49,8 @@ void RecordsetImpl::materializeOrder() {
 } // namespace detail
 
 namespace {
+void findBaseTable(RecordsetImpl& r);
+
 // The first window of a streamed result: small results are read whole as before, and an
 // error in their rows still fails the Open.
 constexpr size_t WindowRows = 65536;
@@ -99,7 +102,14 @@ bool readResult(RecordsetImpl& r, bool window) {
         if (rc == SQL_NO_DATA) return false;
         check(rc, SQL_HANDLE_STMT, s->st.h, "ADODB.Recordset");
     }
-    r.columns = describe(s->st.h, r.lockType != adLockReadOnly);
+    {
+        // The driver describes result columns, their base tables and keys through catalogue
+        // queries of its own, with untyped constants: they run with only pg_catalog on the
+        // path, so no operator another user created stands in for a built-in one.
+        CatalogPath path{Connection(r.conn)};
+        r.columns = describe(s->st.h, r.lockType != adLockReadOnly);
+        if (r.lockType != adLockReadOnly) findBaseTable(r);
+    }
     r.byName.clear();
     for (size_t i = 0; i < r.columns.size(); ++i) {
         const QString key = r.columns[i].name.toLower();
@@ -219,7 +229,6 @@ void Recordset::Open(const QString& source, const Connection& conn, int cursorTy
     fresh->cursorType = cursorType;
     fresh->lockType = lockType;
     if (!readResult(*fresh, fresh->streamable())) return;
-    if (lockType != adLockReadOnly) findBaseTable(*fresh);
     fresh->open = true;
     fresh->pos = 0;
     fresh->listeners = std::move(d->listeners);

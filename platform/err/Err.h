@@ -16,6 +16,9 @@ public:
     qint32 Number = 0;
     QString Description;
     QString Source;
+    // The SQLSTATE of a database error as the driver reported it ("42501" for a refused
+    // privilege); empty for errors that do not come from the database.
+    QString SQLState;
 
     const char* what() const noexcept override;
 
@@ -38,6 +41,7 @@ constexpr qint32 NotAllowedOpen = 3705;
 constexpr qint32 NotSupported = 3251;
 constexpr qint32 ConnectionClosed = 3709;
 constexpr qint32 RowNotFound = -2147217864;   // 0x80040E38: the row to change is gone or not unique
+inline const char* const InsufficientPrivilege = "42501";  // SQLSTATE of a refused privilege
 } // namespace err
 
 // Receives every trapped error with the "window, procedure" text. The program installs

@@ -69,6 +69,18 @@ TEST(Connection, OtherFailuresCarryTheDriversMessage) {
         ADD_FAILURE();
     } catch (const platform::Error& e) {
         EXPECT_TRUE(e.Description.contains("no_such_table")) << e.Description.toStdString();
+        EXPECT_EQ(e.SQLState, "42P01");
+    }
+    // a refused privilege carries the server's SQLSTATE, as windows tell it from other errors
+    db.psql("CREATE TABLE guarded (a int); REVOKE ALL ON guarded FROM PUBLIC");
+    ado::Connection plain;
+    plain.Open(db.connectString(false));
+    try {
+        ado::Recordset rs;
+        rs.Open("SELECT * FROM guarded", plain);
+        ADD_FAILURE();
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.SQLState, platform::err::InsufficientPrivilege);
     }
     // a NOTICE is success
     EXPECT_NO_THROW(c.Execute("DROP TABLE IF EXISTS not_there"));

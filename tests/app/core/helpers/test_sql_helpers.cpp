@@ -43,7 +43,9 @@ TEST_F(SqlHelpers, LogQueryRecordsSchemaChangesOnlyWhenTracking) {
     EXPECT_EQ(r[0], su + "|1.5|DROP TABLE x");
     EXPECT_EQ(r[1], su + "|1.5| SELECT 1");
     EXPECT_EQ(r[2], su + "|1.5|" + tricky);
-    EXPECT_EQ(r[3], su + "|1.5|ALTER USER bob WITH PASSWORD '******'");
+    // the password's verifier, which replays to the same password, never the password
+    EXPECT_TRUE(r[3].startsWith(su + "|1.5|ALTER USER bob WITH PASSWORD 'SCRAM-SHA-256$4096:")) << r[3].toStdString();
+    EXPECT_FALSE(r[3].contains("Hunter2"));
     EXPECT_EQ(r[4], "o'neil\\|1|DROP VIEW v");
     EXPECT_TRUE(responder.messages.empty());
 

@@ -1,0 +1,65 @@
+#include "GridText.h"
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QTime>
+
+namespace tabrix {
+
+QStringList splitEntries(const QString& text) {
+    if (text.isEmpty()) return {};
+    return text.split(QLatin1Char(';'));
+}
+
+QStringList widthEntries(const QString& columnWidths, int count) {
+    QStringList w = splitEntries(columnWidths);
+    while (w.size() > count) w.removeLast();
+    while (w.size() < count) w << QString();
+    for (QString& e : w)
+        if (e.isEmpty()) e = QStringLiteral("1440");
+    return w;
+}
+
+double leadingNumber(const QString& entry) {
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
+    const auto m = number.match(entry);
+    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
+}
+
+QString fieldText(const ado::Field& f) {
+    if (f.IsNull()) return {};
+    switch (f.Type()) {
+    case ado::adBoolean: return f.Value().toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case ado::adDBDate: return f.Value().toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case ado::adDBTime: return f.Value().toTime().toString(QStringLiteral("HH:mm:ss"));
+    case ado::adDBTimeStamp:
+    case ado::adDate: {
+        const QDateTime t = f.Value().toDateTime();
+        return t.isValid() ? t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : f.Text();
+    }
+    default: return f.Text();
+    }
+}
+
+bool suitsField(const QString& text, int adoType) {
+    const QString t = text.trimmed();
+    bool ok = true;
+    switch (adoType) {
+    case ado::adTinyInt: case ado::adSmallInt: case ado::adInteger: case ado::adBigInt: case ado::adUnsignedTinyInt:
+        t.toLongLong(&ok);
+        return ok;
+    case ado::adSingle: case ado::adDouble: case ado::adCurrency: case ado::adDecimal: case ado::adNumeric:
+        t.toDouble(&ok);
+        return ok;
+    case ado::adBoolean: {
+        static const QStringList words{QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("yes"),
+                                       QStringLiteral("no"), QStringLiteral("t"), QStringLiteral("f"),
+                                       QStringLiteral("y"), QStringLiteral("n"), QStringLiteral("on"),
+                                       QStringLiteral("off"), QStringLiteral("1"), QStringLiteral("0")};
+        return words.contains(t.toLower());
+    }
+    default: return true;
+    }
+}
+
+} // namespace tabrix
