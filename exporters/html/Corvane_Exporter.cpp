@@ -25,7 +25,7 @@ struct BusyCursor {
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-// The page file, UTF-8 with CR LF line ends, written in large pieces; what was written stays
+// The page file, UTF-8 with CR LF line ends, written in large blocks; what was written stays
 // when an error stops the export.
 class Page {
 public:

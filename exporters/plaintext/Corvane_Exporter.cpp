@@ -40,7 +40,7 @@ struct BusyCursor {
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-// The output file, written in large pieces; a failed write is an error of the export.
+// The output file, written in large blocks; a failed write is an error of the export.
 class Output {
 public:
     explicit Output(const QString& name) : m_file(name) {
@@ -48,7 +48,7 @@ public:
             throw platform::Error(75, QStringLiteral("Path/File access error: ") + name + QStringLiteral(" (") +
                                           m_file.errorString() + QLatin1Char(')'),
                                   kSource);
-        m_pending.reserve(Piece + 65536);
+        m_pending.reserve(Block + 65536);
     }
     // An error that stops the export leaves the lines written so far in the file.
     ~Output() {
@@ -57,7 +57,7 @@ public:
     void line(const QByteArray& text) {
         m_pending += text;
         m_pending += "\r\n";
-        if (m_pending.size() >= Piece) flush();
+        if (m_pending.size() >= Block) flush();
     }
     void close() {
         flush();
@@ -66,7 +66,7 @@ public:
     }
 
 private:
-    static constexpr qsizetype Piece = 1 << 20;
+    static constexpr qsizetype Block = 1 << 20;
     void flush() {
         if (!m_pending.isEmpty() && m_file.write(m_pending) != m_pending.size()) fail();
         m_pending.clear();
