@@ -83,6 +83,8 @@ frmExport::frmExport(QWidget* parent) : QDialog(parent) {
     chkTrailing->setChecked(true);
     optQuote[1]->setChecked(true);
     lvSubMap->setRootIsDecorated(false);
+    txtSearch->setPlaceholderText(QStringLiteral("Search for"));
+    txtReplace->setPlaceholderText(QStringLiteral("Replace with"));
     lvSubMap->setSelectionMode(QAbstractItemView::SingleSelection);
 
     auto* file = new QHBoxLayout;
@@ -143,7 +145,8 @@ void frmExport::Form_Load() {
     txtQuoteAscii->setText(s.quoteAscii);
     lvSubMap->clear();
     lvSubMap->setHeaderLabels({QStringLiteral("Search for:"), QStringLiteral("Replace with:")});
-    lvSubMap->header()->resizeSection(0, lvSubMap->width() / 2);
+    // each column half the list's width, whatever its size
+    lvSubMap->header()->setSectionResizeMode(QHeaderView::Stretch);
     m_map = s.map;
     showMap();
 }
