@@ -120,6 +120,7 @@ struct RecordsetImpl {
     // the stream is closed. needAll() turns a streaming recordset into a buffered one.
     void nextWindow();
     void needAll();
+    void requireLiveStream();  // raises when the connection went while the result was read
     bool streamable() const { return cursorType == adOpenForwardOnly && lockType == adLockReadOnly; }
 };
 

@@ -125,13 +125,16 @@ bool readResult(RecordsetImpl& r, bool window) {
     return true;
 }
 
+void RecordsetImpl::requireLiveStream() {
+    if (stream->live()) return;
+    stream.reset();
+    throw platform::Error(platform::err::ConnectionClosed, QStringLiteral("The connection of the recordset was closed."),
+                          kSource);
+}
+
 void RecordsetImpl::nextWindow() {
     if (!stream) return;
-    if (!stream->live()) {
-        stream.reset();
-        throw platform::Error(platform::err::ConnectionClosed, QStringLiteral("The connection of the recordset was closed."),
-                              kSource);
-    }
+    requireLiveStream();
     base = rows();
     store.reset(columns.size());
     try {
@@ -151,6 +154,7 @@ void RecordsetImpl::needAll() {
     if (!stream && base == 0) return;
     if (base == 0) {
         // every row from the first is still here: read the rest
+        requireLiveStream();
         try {
             while (stream->reader->next(store)) {}
             finishResult(*stream);

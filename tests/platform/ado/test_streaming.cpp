@@ -84,10 +84,10 @@ TEST_F(Streaming, AnErrorMidWalkIsRaisedAndTheConnectionStaysUsable) {
 }
 
 TEST_F(Streaming, ClosingTheConnectionMidWalkRaisesOnTheNextRead) {
+    ado::Recordset whole = open(kWide);
     ado::Recordset rs = open(kWide);
-    const QString other = db.psql("SELECT 1");
-    EXPECT_EQ(other, "1");
     c.Close();
+    EXPECT_THROW(whole.rowCount(), platform::Error);
     bool raised = false;
     try {
         while (!rs.EOF_()) rs.MoveNext();
