@@ -7,6 +7,7 @@ using namespace detail;
 namespace detail {
 
 ConnectionImpl::~ConnectionImpl() {
+    endStreams(*this);
     if (dbc != SQL_NULL_HDBC) {
         if (open) SQLDisconnect(dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
