@@ -67,7 +67,10 @@ private:
 } // namespace
 
 Corvane_Exporter::Corvane_Exporter() = default;
-Corvane_Exporter::~Corvane_Exporter() = default;
+Corvane_Exporter::~Corvane_Exporter() {
+    // A window may only go while the application runs; at the process's end it is left.
+    if (QCoreApplication::instance()) delete m_dialog.data();
+}
 
 QString Corvane_Exporter::Description() { return QStringLiteral("Basic HTML"); }
 QString Corvane_Exporter::Version() { return QStringLiteral(MARKWEN_VERSION); }
@@ -75,7 +78,7 @@ QString Corvane_Exporter::Author() { return QStringLiteral("The Corvane develope
 
 void Corvane_Exporter::Export(std::optional<ado::Recordset>& rsData, QString& szConfig) {
     if (szConfig.isEmpty()) {
-        if (!m_dialog) m_dialog = std::make_unique<frmExport>();
+        if (!m_dialog) m_dialog = new frmExport();
         if (QWidget* owner = QApplication::activeWindow()) {
             m_dialog->adjustSize();
             m_dialog->move(owner->window()->geometry().center() - m_dialog->rect().center());

@@ -3,7 +3,7 @@
 // Markwen.Corvane_Exporter, "Basic HTML").
 #include "exporters/interface/_qvExporter.h"
 #include "platform/com/Object.h"
-#include <memory>
+#include <QPointer>
 
 namespace Markwen {
 
@@ -29,8 +29,9 @@ public:
     void Export(std::optional<ado::Recordset>& rsData, QString& szConfig) override;
 
 private:
-    // Kept hidden between exports, so the next one offers the last file name.
-    std::unique_ptr<frmExport> m_dialog;
+    // Kept hidden between exports, so the next one offers the last file name. The program
+    // may hold this object past its application object, so the dialog is watched, not owned.
+    QPointer<frmExport> m_dialog;
 };
 
 } // namespace Markwen
