@@ -24,6 +24,9 @@ TEST(DelimitedLine, Cases) {
         {{"a,b", "c"}, {"", ",", false}, R"("a,b",c)"},
         {{"two\r\nlines", R"(q"t)", "plain"}, {"", ";", false}, "\"two\r\nlines\";\"q\"\"t\";plain"},
         {{"", ""}, {"", ",", false}, ","},
+        // a delimiter above code 127 is cut whole, not by one byte of its UTF-8 form
+        {{"a", "b"}, {"", QString(QChar(0xA7)), false}, QString::fromUtf8("a\u00A7b")},
+        {{"ü", "é"}, {QString(QChar(0xB4)), ",", false}, QString::fromUtf8("\u00B4ü\u00B4,\u00B4é\u00B4")},
     };
     for (const auto& c : cases) EXPECT_EQ(delimitedLine(c.values, c.format), c.line) << c.line.toStdString();
 }
