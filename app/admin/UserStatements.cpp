@@ -70,7 +70,7 @@ QString AlterStatement(const QString& name, const QString& password, const std::
         // 7.x reads the month first; newer servers get ISO, which no DateStyle misreads
         QChar sep = QLatin1Char('/');
         for (const QChar c : QLocale().dateFormat(QLocale::ShortFormat))
-            if (!c.isLetter()) { sep = c; break; }
+            if (!c.isLetter() && !c.isSpace()) { sep = c; break; }
         const QString form = p.modern() ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("MM%1dd%1yyyy").arg(sep);
         s += QStringLiteral(" VALID UNTIL ") + ExpiryLiteral(*expires, form);
     } else if (hadExpiry) {

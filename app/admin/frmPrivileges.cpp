@@ -65,9 +65,9 @@ ClassQueries classQueries() {
             QStringLiteral("SELECT c.relname, c.relacl, n.nspname") + rel + QStringLiteral(" AND c.relkind = 'S' ORDER BY c.relname"),
             QStringLiteral("SELECT c.relname AS view_name, c.relacl AS view_acl, n.nspname AS view_schema") + rel +
                 QStringLiteral(" AND c.relkind IN ('v', 'm') ORDER BY c.relname"),
-            // pg_roles shows no password, so any user may read it; built-in roles are left out
-            QStringLiteral("SELECT rolname AS user_name FROM pg_catalog.pg_roles WHERE rolcanlogin AND oid > %1::pg_catalog.oid")
-                .arg(last),
+            // pg_roles shows no password, so any user may read it; the built-in pg_* roles
+            // (none of which logs on) are left out of the groups
+            QStringLiteral("SELECT rolname AS user_name FROM pg_catalog.pg_roles WHERE rolcanlogin"),
             QStringLiteral("SELECT rolname AS group_name FROM pg_catalog.pg_roles WHERE NOT rolcanlogin AND oid > %1::pg_catalog.oid")
                 .arg(last)};
 }
@@ -128,7 +128,7 @@ frmPrivileges::frmPrivileges(QWidget* parent) : QWidget(parent) {
     chkPublic->setObjectName(QStringLiteral("chkPublic"));
     chkPublic->setToolTip(QStringLiteral("Set privileges to 'PUBLIC'"));
     chkPublic->setLayoutDirection(Qt::RightToLeft);
-    grid->addWidget(chkPublic, 2, 0, 1, 2, Qt::AlignLeft);
+    grid->addWidget(chkPublic, 2, 0, 1, 2, Qt::AlignLeft | Qt::AlignAbsolute);
 
     auto* bottom = new QHBoxLayout;
     auto* fraPrivilege = new QGroupBox(QStringLiteral("Privilege"), picControls);

@@ -44,11 +44,13 @@ frmTracking::frmTracking(QWidget* parent) : QWidget(parent) {
     kxsTracking->setSelectorType(lstSelector);
     kxsTracking->setDisplayList(QStringLiteral("Yes;No;"));
     kxsTracking->setIndexList(QStringLiteral("Y;N;"));
+    kxsTracking->setMinimumWidth(forms::TwipsToPixels(1050));
     grid->addWidget(kxsTracking, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Last Release Version"), fraOptions), 1, 0);
     txtTracking = new QLineEdit(fraOptions);
     txtTracking->setObjectName(QStringLiteral("txtTracking"));
     txtTracking->setToolTip(QStringLiteral("Set the Version number of the last software release."));
+    txtTracking->setMinimumWidth(forms::TwipsToPixels(1050));
     grid->addWidget(txtTracking, 1, 1);
     cmdGenerate = new QPushButton(QStringLiteral("&Generate Upgrade Script"), fraOptions);
     cmdGenerate->setObjectName(QStringLiteral("cmdGenerate"));

@@ -47,7 +47,7 @@ frmUpgrade::frmUpgrade(QWidget* parent) : QWidget(parent) {
     grid->addWidget(lblFilename, 0, 0, 1, 2);
     grid->addWidget(txtFile, 1, 0);
     grid->addWidget(cmdBrowse, 1, 1);
-    grid->addWidget(chkConnect, 2, 0, 1, 2, Qt::AlignLeft);
+    grid->addWidget(chkConnect, 2, 0, 1, 2, Qt::AlignLeft | Qt::AlignAbsolute);
     auto* versionRow = new QHBoxLayout;
     versionRow->addWidget(lblVersion);
     versionRow->addWidget(txtVersion);

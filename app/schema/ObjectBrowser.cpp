@@ -149,10 +149,10 @@ void ObjectBrowser::Refuse(const QString& text) { ui::MsgBox(text, ui::vbExclama
 void ObjectBrowser::Form_Load() {
     platform::trap(where(QStringLiteral("Form_Load")), [this] {
         if (!m_kind.loadLineInRefresh) basMisc::LogLine(QStringLiteral("Loading Form: ") + m_kind.windowName);
-        forms::SetTwipsSize(this, m_kind.widthTwips, m_kind.heightTwips);
-        if (m_kind.minWidthTwips || m_kind.minHeightTwips)
-            setMinimumSize(TwipsToPixels(m_kind.minWidthTwips ? m_kind.minWidthTwips : m_kind.widthTwips),
-                           TwipsToPixels(m_kind.minHeightTwips ? m_kind.minHeightTwips : m_kind.heightTwips));
+        // the opening size is also the least one unless the kind gives another
+        forms::SetTwipsSize(this, m_kind.widthTwips, m_kind.heightTwips,
+                            m_kind.minWidthTwips ? m_kind.minWidthTwips : m_kind.widthTwips,
+                            m_kind.minHeightTwips ? m_kind.minHeightTwips : m_kind.heightTwips);
     });
     cmdRefresh_Click();
 }
@@ -170,8 +170,6 @@ void ObjectBrowser::closeEvent(QCloseEvent* e) {
     Form_Unload();
     QWidget::closeEvent(e);
 }
-
-void ObjectBrowser::resizeEvent(QResizeEvent* e) { QWidget::resizeEvent(e); }
 
 bool ObjectBrowser::ShowSystem() const { return m_system && m_system->isChecked(); }
 
@@ -245,9 +243,10 @@ ado::Recordset& ObjectBrowser::SelectedRow() {
     return rsList;
 }
 
-QString ObjectBrowser::SelectedValue(const QString& column) {
+QString ObjectBrowser::SelectedValue(const QString& column) const {
     if (SelectedIndex() < 0 || !rsList.IsOpen() || SelectedIndex() >= rsList.RecordCount()) return {};
-    return SelectedRow().Fields(column).Text();
+    // moving the shared recordset to the row changes no state the window shows
+    return const_cast<ObjectBrowser*>(this)->SelectedRow().Fields(column).Text();
 }
 
 void ObjectBrowser::FillDetails(ado::Recordset& row) {

@@ -18,6 +18,11 @@
 //
 // The window's objectName is its class name ("frmViews"): the comment editor and the command
 // table find it by that name.
+//
+// A window of another subsystem folder (users, groups) derives the same way. Its library
+// includes these headers but does not name corvane_schema among its LIBS: the program links
+// every subsystem whole, and a library reached both whole and plainly is defined twice. Its
+// tests link corvane_schema beside it.
 #include "Refreshable.h"
 #include "platform/ado/Ado.h"
 #include <QList>
@@ -79,10 +84,11 @@ struct BrowserKind {
     // The comment hand-over's refusal when txtOID is empty; empty: the kind has no comments.
     QString commentNoSelection;
 
-    // Sizes in twips: opening and least outer size, list left and width, details frame width.
+    // Sizes in twips: opening and least outer size, the list's width at the opening size
+    // (it takes what the window gains), the details frame's width.
     int widthTwips = 8325, heightTwips = 4455;
     int minWidthTwips = 0, minHeightTwips = 0;   // 0: the opening size
-    int listLeftTwips = 1485, listWidthTwips = 2985, detailsWidthTwips = 3660;
+    int listWidthTwips = 2985, detailsWidthTwips = 3660;
 };
 
 // A list that a right click does not select in: the popup acts on the entry selected before.
@@ -124,7 +130,7 @@ public:
     ado::Recordset& SelectedRow();
     ado::Recordset& listRecordset() { return rsList; }
     // A column of the selected entry's row ("" when nothing is selected).
-    QString SelectedValue(const QString& column);
+    QString SelectedValue(const QString& column) const;
 
 protected:
     // Adds a button under the ones added before (1410 x 330 twips), named and captioned.
@@ -156,7 +162,6 @@ protected:
     // "frmViews, <procedure>"
     QString where(const QString& procedure) const;
 
-    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
     ado::Recordset rsList;

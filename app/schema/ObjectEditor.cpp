@@ -67,7 +67,7 @@ void ObjectEditor::watch(QComboBox* box) {
 void ObjectEditor::Form_Load() {
     platform::trap(where(QStringLiteral("Form_Load")), [this] {
         basMisc::LogLine(QStringLiteral("Loading Form: ") + m_kind.windowName);
-        forms::SetTwipsSize(this, m_kind.widthTwips, m_kind.heightTwips);
+        forms::SetTwipsSize(this, m_kind.widthTwips, m_kind.heightTwips, m_kind.widthTwips, m_kind.heightTwips);
         FillChoices();
     }, [] { basMisc::EndStatus(); });
     m_loaded = true;

@@ -63,7 +63,7 @@ void frmViews::cmdCreateView_Click() {
 QString frmViews::DropStatement() const {
     QString keyword = QStringLiteral("DROP VIEW ");
     if (basGlobal::gServerProfile.modern()) {
-        const QString oid = const_cast<frmViews*>(this)->SelectedValue(QStringLiteral("view_oid"));
+        const QString oid = SelectedValue(QStringLiteral("view_oid"));
         ado::Recordset rs = basMisc::OpenLogged(QStringLiteral("SELECT relkind FROM pg_catalog.pg_class WHERE oid = ") +
                                                 OidConstant(oid.toUInt()));
         if (rs.IsOpen() && !rs.EOF_() && rs.Fields(0).Text() == QLatin1String("m"))
@@ -83,7 +83,9 @@ void frmViews::cmdViewData_Click() {
         const QString target = basMisc::QuoteIdent(name);
         qint64 count = 0;
         {
-            ado::Recordset rs = basMisc::OpenLogged(QStringLiteral("SELECT count(*) As records FROM ") + target);
+            const QString counting = basGlobal::gServerProfile.modern() ? QStringLiteral("SELECT pg_catalog.count(*) As records FROM ")
+                                                                     : QStringLiteral("SELECT count(*) As records FROM ");
+            ado::Recordset rs = basMisc::OpenLogged(counting + target);
             if (rs.IsOpen() && !rs.EOF_()) count = rs.Fields(QStringLiteral("Records")).Value().toLongLong();
             if (rs.IsOpen()) rs.Close();
         }

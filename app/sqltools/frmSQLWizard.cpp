@@ -1,6 +1,8 @@
+#include "frmSQLWizard.h"
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include "frmSQLWizard.h"
+#include <QPlainTextEdit>
+#include "SystemFilter.h"
 #include "Statements.h"
 #include "AssembleSelect.h"
 #include "ServerProfile.h"
@@ -579,14 +581,11 @@ void frmSQLWizard::Get_Tables() {
         if (chkSystemTables->isChecked())
             sql = QStringLiteral("SELECT DISTINCT ON(table_name) table_name FROM corvane_tables ORDER BY table_name");
         else
-            // typed constants and qualified operators: nothing another user planted on the
-            // path stands in for the built-in comparison
-            sql = QStringLiteral("SELECT DISTINCT ON(table_name) table_name FROM corvane_tables WHERE table_oid "
-                                 "OPERATOR(pg_catalog.>) ") +
-                  QString::number(LAST_SYSTEM_OID()) +
-                  QStringLiteral("::pg_catalog.oid AND table_name::pg_catalog.text OPERATOR(pg_catalog.!~~) "
-                                 "'corvane_%'::pg_catalog.text AND table_name::pg_catalog.text "
-                                 "OPERATOR(pg_catalog.!~~) 'pg_%'::pg_catalog.text ORDER BY table_name");
+            // typed and escaped as the browsers' filter is: built-in operators only, and a user's
+            // "pgdata" is not taken for a built-in table
+            sql = QStringLiteral("SELECT DISTINCT ON(table_name) table_name FROM corvane_tables WHERE ") +
+                  schema::SystemConditions(QStringLiteral("table_name"), QStringLiteral("table_oid")) +
+                  QStringLiteral(" ORDER BY table_name");
         ado::Recordset rs = basMisc::OpenLogged(sql, ado::adOpenForwardOnly, ado::adLockReadOnly);
         for (; !rs.EOF_(); rs.MoveNext()) lstAllTables->addItem(TableItem(rs.Fields(0).Text()));
         rs.Close();
@@ -624,7 +623,7 @@ void frmSQLWizard::cboJColumn2_Click() { cboJColumn2->setToolTip(cboJColumn2->cu
 
 QStringList frmSQLWizard::tableColumns(const QString& tableItem, bool systemColumns) {
     QString sql = QStringLiteral("SELECT column_name FROM corvane_tables WHERE table_name = ") +
-                  basMisc::QuoteLiteral(NameOfTableItem(tableItem));
+                  QuoteLiteral(NameOfTableItem(tableItem));
     if (!systemColumns) sql += QStringLiteral(" AND column_position > 0");
     sql += QStringLiteral(" ORDER BY column_position");
     ado::Recordset rs = basMisc::OpenLogged(sql, ado::adOpenForwardOnly, ado::adLockReadOnly);

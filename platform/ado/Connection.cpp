@@ -7,6 +7,7 @@ using namespace detail;
 namespace detail {
 
 ConnectionImpl::~ConnectionImpl() {
+    endStreams(*this);
     if (dbc != SQL_NULL_HDBC) {
         if (open) SQLDisconnect(dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
@@ -36,9 +37,11 @@ QString ConnectionImpl::info(SQLUSMALLINT what) const {
 void ConnectionImpl::readStringSetting() {
     // Servers before 8.2 have no such setting: their literals take backslash escapes.
     standardStrings = false;
+    escapeStrings = false;
     Statement st(dbc);
     const QByteArray q = "SHOW standard_conforming_strings";
     if (ok(SQLExecDirectA(st.h, (SQLCHAR*)q.data(), SQL_NTS)) && ok(SQLFetch(st.h))) {
+        escapeStrings = true;
         char v[16] = {0};
         SQLLEN ind = 0;
         SQLGetData(st.h, 1, SQL_C_CHAR, v, sizeof v, &ind);
@@ -46,7 +49,7 @@ void ConnectionImpl::readStringSetting() {
     }
 }
 
-QString ConnectionImpl::literal(const QString& text) const { return quoteLiteral(text, standardStrings); }
+QString ConnectionImpl::literal(const QString& text) const { return quoteLiteral(text, escapeStrings); }
 
 } // namespace detail
 
@@ -85,6 +88,8 @@ void Connection::Close() {
     if (!d->open)
         throw platform::Error(platform::err::NotAllowedClosed, QStringLiteral("Operation is not allowed when the object is closed."),
                               QStringLiteral("ADODB.Connection"));
+    // Results still being read lose their statements now, not after the handles are gone.
+    endStreams(*d);
     SQLDisconnect(d->dbc);
     SQLFreeHandle(SQL_HANDLE_DBC, d->dbc);
     d->dbc = SQL_NULL_HDBC;

@@ -41,6 +41,15 @@ TEST_F(Admin, GroupRoundTrip) {
     tick(editor->lstUsers, bob);
     const QString members = QString("\"%1\", \"%2\"").arg(alice, QString(bob).replace("\"", "\"\""));
     EXPECT_EQ(surface.sql, "CREATE GROUP \"" + group + "\" WITH \r\n  USER " + members);
+    {
+        // where the server still takes an id, the preview shows it on a line of its own
+        const ServerProfile modern = basGlobal::gServerProfile;
+        basGlobal::gServerProfile.major = 7;
+        basGlobal::gServerProfile.minor = 1;
+        editor->txtID->setText("102");
+        EXPECT_EQ(surface.sql, "CREATE GROUP \"" + group + "\" WITH \r\n  SYSID 102 \r\n  USER " + members);
+        basGlobal::gServerProfile = modern;
+    }
     editor->cmdCreate_Click();
     EXPECT_EQ(psql(QStringLiteral("SELECT string_agg(m.rolname, ',' ORDER BY m.rolname) FROM pg_auth_members a JOIN pg_roles g ON "
                                   "g.oid = a.roleid JOIN pg_roles m ON m.oid = a.member WHERE g.rolname = '%1'")

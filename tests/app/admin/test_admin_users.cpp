@@ -45,6 +45,8 @@ TEST(UserStatements, ForEachServer) {
     EXPECT_EQ(users::AlterStatement("bob", "", std::nullopt, true, profile(15)), " ALTER USER bob VALID UNTIL 'infinity'");
     EXPECT_EQ(users::AlterStatement("user", "", QDate(2027, 3, 4), false, profile(15)),
               " ALTER USER \"user\" VALID UNTIL '2027-03-04 01:00:00'");
+    // 7.x reads the month first, with the locale's separator
+    EXPECT_EQ(users::AlterStatement("bob", "", QDate(2027, 3, 4), false, profile(7)), " ALTER USER bob VALID UNTIL '03/04/2027 01:00:00'");
     for (const char* plain : {"bob", "_x9"}) EXPECT_TRUE(users::PlainName(plain)) << plain;
     for (const char* quoted : {"Bob", "9x", "a b", "select", "x\"y"}) EXPECT_FALSE(users::PlainName(quoted)) << quoted;
 }
@@ -147,6 +149,12 @@ TEST_F(Admin, UsersWindowDropsTheSelectedUserAfterAskingByName) {
         if (w->grid()->list()->topLevelItem(i - 1)->text(0) == name) row = i;
     ASSERT_GT(row, 0);
     w->grid()->lvData_ItemClick(w->grid()->list()->topLevelItem(row - 1));
+    // a double click opens the modify window for that row's user
+    w->grid()->lvData_DblClick();
+    auto* modify = qobject_cast<frmModifyUser*>(forms::FindByName("frmModifyUser"));
+    ASSERT_NE(modify, nullptr);
+    EXPECT_EQ(modify->szUsername, name);
+    forms::Unload(modify);
     answers.answers = {ui::vbNo};
     w->cmdDrop_Click();
     EXPECT_EQ(answers.messages.back().prompt, "Are you sure you wish to delete user '" + name + "'?");

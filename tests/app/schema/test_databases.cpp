@@ -111,6 +111,8 @@ TEST_F(Databases, RefusalsAndTheSystemFilter) {
 
     w->systemBox()->click();
     EXPECT_TRUE(entries(w->list()).contains("template1"));
+    pick(w->list(), "template1");
+    EXPECT_EQ(w->boxText("txtComments"), "default template for new databases") << "a built-in database's comment is shared";
     for (const QString& name : {QString("template1"), QString("template0"), db->name}) {
         pick(w->list(), name);
         w->cmdDropdb_Click();

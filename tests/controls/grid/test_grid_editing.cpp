@@ -2,6 +2,10 @@
 #include "GridFixture.h"
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QScrollBar>
 
 namespace {
 void type(DataGrid& g, int box, const QString& text) { g.fieldBoxes().at(box)->setPlainText(text); }
@@ -155,4 +159,24 @@ TEST_F(GridFixture, OidCaptionMakesAReadOnlyBox) {
     EXPECT_FALSE(grid.fieldBoxes().at(2)->isReadOnly());
     ASSERT_TRUE(grid.CancelUpdate());
     EXPECT_EQ(grid.fieldBoxes().size(), 1);
+}
+
+TEST_F(GridFixture, TallEditPanelScrollsToTheFocusedBox) {
+    db.psql("CREATE TABLE wide (c1 int PRIMARY KEY, c2 text, c3 text, c4 text, c5 text, c6 text, c7 text, c8 text, c9 text, c10 text);"
+            "INSERT INTO wide (c1) VALUES (1)");
+    rs.Open("SELECT * FROM wide", c, ado::adOpenKeyset, ado::adLockOptimistic);
+    grid.setRecordset(rs);
+    ASSERT_TRUE(grid.EditRecord());
+    ASSERT_EQ(grid.fieldBoxes().size(), 10);
+    const int max = grid.scrollBar()->maximum();
+    ASSERT_GT(max, 0) << "the boxes do not fit";
+    EXPECT_EQ(grid.scrollBar()->singleStep(), 10);
+    EXPECT_EQ(grid.scrollBar()->pageStep(), 100);
+    // the last box lies below the visible part: the panel scrolls to its end
+    grid.fieldBoxes().last()->setFocus();
+    QApplication::sendPostedEvents();
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(grid.fieldBoxes().last(), &in);
+    EXPECT_EQ(grid.scrollBar()->value(), std::min(max, grid.fieldLabels().last()->y()));
+    ASSERT_TRUE(grid.CancelUpdate());
 }
