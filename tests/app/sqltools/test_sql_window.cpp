@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QMdiArea>
+#include <QCoreApplication>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -354,4 +356,27 @@ TEST_F(SQLWindowReports, ScriptsKeepTheirEncodingAndLineEnds) {
     EXPECT_EQ(read(lfFile), lf);
     ask.answers = {ui::vbNo};
     forms::UnloadAll();
+}
+
+// Tiled side by side in a small area, each SQL window keeps at least its least size, so its
+// button row is not cut off.
+TEST(SQLWindow, TilingKeepsEveryControlReachable) {
+    testenv::Session s("sqlwin_tile");
+    testenv::ScriptedResponder ask;
+    QMdiArea area;
+    area.resize(900, 420);
+    area.show();
+    forms::setMdiArea(&area);
+    std::vector<frmSQL*> windows;
+    for (int i = 0; i < 3; ++i) windows.push_back(sqltools::NewSQLWindow());
+    forms::TileVertically();
+    QCoreApplication::processEvents();
+    for (frmSQL* w : windows) {
+        EXPECT_GE(w->width(), w->minimumWidth());
+        EXPECT_GE(w->height(), w->minimumHeight());
+        const QRect button = QRect(w->cmdExecute->mapTo(w, QPoint(0, 0)), w->cmdExecute->size());
+        EXPECT_TRUE(w->rect().contains(button)) << w->windowTitle().toStdString();
+    }
+    forms::UnloadAll();
+    forms::setMdiArea(nullptr);
 }
