@@ -1,4 +1,5 @@
 #include "frmMain.h"
+#include "ChildMnemonics.h"
 #include "Artwork.h"
 #include "Commands.h"
 #include "DatabaseSwitch.h"
@@ -70,6 +71,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     mdiArea->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(mdiArea);
     forms::setMdiArea(mdiArea);
+    // an active child window's button mnemonics win over the menu titles'
+    qApp->installEventFilter(new basMisc::ChildMnemonics(mdiArea, this));
 
     buildPanes();
     buildStatusBar();

@@ -10,6 +10,13 @@
 #include "platform/sidebar/SideBar.h"
 #include <QClipboard>
 #include <QDockWidget>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcutEvent>
+#include <QTest>
+#include "ChildMnemonics.h"
 #include <QLabel>
 #include <QMdiArea>
 #include <QPlainTextEdit>
@@ -281,4 +288,35 @@ TEST_F(FrameTest, Screenshot) {
     w.sbMain_FolderItemHiLite("Tables");
     QApplication::processEvents();
     ASSERT_TRUE(w.grab().save(file));
+}
+
+// Alt+S both opens a menu and presses the active child window's "&Save": the platform calls
+// it ambiguous and would only move the focus; the child window's button is pressed.
+TEST(ChildMnemonics, TheActiveChildWindowsButtonWins) {
+    QMainWindow top;
+    auto* area = new QMdiArea(&top);
+    top.setCentralWidget(area);
+    top.menuBar()->addMenu(QStringLiteral("&Schema"));
+    basMisc::ChildMnemonics filter(area);
+    qApp->installEventFilter(&filter);
+    auto* child = new QWidget;
+    auto* save = new QPushButton(QStringLiteral("&Save"), child);
+    auto* other = new QPushButton(QStringLiteral("&Load"), child);
+    area->addSubWindow(child)->show();
+    top.show();
+    area->setActiveSubWindow(area->subWindowList().first());
+    int saved = 0, loaded = 0;
+    QObject::connect(save, &QPushButton::clicked, [&] { ++saved; });
+    QObject::connect(other, &QPushButton::clicked, [&] { ++loaded; });
+    QShortcutEvent ambiguous(QKeySequence(Qt::ALT | Qt::Key_S), 0, true);
+    QApplication::sendEvent(top.menuBar(), &ambiguous);
+    QTest::qWait(300);
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(loaded, 0);
+    // a key no button of the child window has is left to the platform
+    QShortcutEvent none(QKeySequence(Qt::ALT | Qt::Key_Q), 0, true);
+    QApplication::sendEvent(top.menuBar(), &none);
+    QTest::qWait(150);
+    EXPECT_EQ(saved + loaded, 1);
+    qApp->removeEventFilter(&filter);
 }
