@@ -10,11 +10,22 @@ ConnectionImpl::~ConnectionImpl() {
     if (dbc != SQL_NULL_HDBC) {
         if (open) SQLDisconnect(dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        forgetConnection(dbc);
     }
 }
 
+void ConnectionImpl::dropLost() {
+    if (!lost()) return;
+    SQLDisconnect(dbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    forgetConnection(dbc);
+    dbc = SQL_NULL_HDBC;
+    open = false;
+    transactions = 0;
+}
+
 void ConnectionImpl::requireOpen(const char* source) const {
-    if (!open)
+    if (!open || lost())
         throw platform::Error(platform::err::NotAllowedClosed,
                               QStringLiteral("Operation is not allowed when the object is closed."),
                               QString::fromLatin1(source));
@@ -53,11 +64,13 @@ QString ConnectionImpl::literal(const QString& text) const { return quoteLiteral
 Connection::Connection() : d(std::make_shared<ConnectionImpl>()) {}
 
 void Connection::Open(const QString& connectString) {
+    d->dropLost();
     if (d->open)
         throw platform::Error(platform::err::NotAllowedOpen, QStringLiteral("Operation is not allowed when the object is open."),
                               QStringLiteral("ADODB.Connection"));
     if (d->dbc == SQL_NULL_HDBC)
         check(SQLAllocHandle(SQL_HANDLE_DBC, environment(), &d->dbc), SQL_HANDLE_ENV, environment(), "ADODB.Connection");
+    forgetConnection(d->dbc);   // a handle value the driver manager gives out again starts clean
     SQLSetConnectAttr(d->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(d->connectionTimeout)), 0);
     d->given = connectString;
     // Results are read through a cursor in blocks, so the driver never holds a whole large
@@ -82,17 +95,21 @@ void Connection::Open(const QString& connectString) {
 }
 
 void Connection::Close() {
+    // The caller saw it open; closing what the server already dropped is no error.
+    if (d->lost()) return d->dropLost();
     if (!d->open)
         throw platform::Error(platform::err::NotAllowedClosed, QStringLiteral("Operation is not allowed when the object is closed."),
                               QStringLiteral("ADODB.Connection"));
     SQLDisconnect(d->dbc);
     SQLFreeHandle(SQL_HANDLE_DBC, d->dbc);
+    forgetConnection(d->dbc);
     d->dbc = SQL_NULL_HDBC;
     d->open = false;
     d->transactions = 0;
 }
 
 int Connection::State() const {
+    d->dropLost();
     if (!d->open) return adStateClosed;
     SQLUINTEGER dead = SQL_CD_FALSE;
     if (ok(SQLGetConnectAttr(d->dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) && dead == SQL_CD_TRUE)

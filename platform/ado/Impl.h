@@ -21,6 +21,10 @@ struct ConnectionImpl {
 
     ~ConnectionImpl();
     void requireOpen(const char* source) const;
+    // Whether the driver reported the link to the server lost; such a connection is closed.
+    bool lost() const { return open && connectionLost(dbc); }
+    // Releases a lost connection's handle so that it reads, closes and reopens as closed.
+    void dropLost();
     void setAutocommit(bool on);
     QString info(SQLUSMALLINT what) const;
     void readStringSetting();
