@@ -1,13 +1,40 @@
 #include "ReportError.h"
+#include "DatabaseSwitch.h"
 #include "Secrets.h"
 #include "Status.h"
 #include "basGlobal.h"
 #include "platform/ui/Dialogs.h"
 #include "utilities/KxUtils.h"
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
+#include <QTimer>
+#include <QWidget>
 
 namespace basMisc {
+
+namespace {
+bool g_relogonPending = false;
+
+// After the server dropped the session every statement fails the same way: offer a new
+// logon through the database switch with each such failure until one is under way. It runs
+// when the failing handler has returned, so the windows the switch closes are not in use.
+void offerRelogon() {
+    if (g_relogonPending || !basGlobal::gConnection.LinkLost()) return;
+    const QString crlf = QStringLiteral("\r\n");
+    if (ui::MsgBox(QStringLiteral("The connection to the server has been lost.") + crlf + crlf +
+                       QStringLiteral("Do you wish to log on again?"),
+                   ui::vbYesNo | ui::vbQuestion, QStringLiteral("Connection lost")) != ui::vbYes)
+        return;
+    g_relogonPending = true;
+    QTimer::singleShot(0, qApp, [] {
+        QWidget* main = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("frmMain")) main = w;
+        mnuSelectdb_Click(main);
+        g_relogonPending = false;
+    });
+}
+} // namespace
 
 void ReportError(const platform::Error& e, const QString& where) {
     auto& kx = KxUtils::instance();
@@ -55,6 +82,7 @@ void ReportError(const platform::Error& e, const QString& where) {
                    QStringLiteral("Error: ") + QString::number(e.Number) + crlf + crlf + MaskSecrets(e.Description) + crlf +
                    crlf + QStringLiteral("Function: ") + where,
                ui::vbExclamation, QStringLiteral("Error"));
+    offerRelogon();
 }
 
 void InstallErrorReporting() {

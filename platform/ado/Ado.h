@@ -60,6 +60,9 @@ public:
     void Close();
     int State() const;
     bool IsOpen() const { return State() == adStateOpen; }
+    // Whether the driver reported the link to the server lost (the server restarted, the
+    // session was ended): the connection then reads closed until it is opened again.
+    bool LinkLost() const;
 
     // Runs a statement and drops whatever it returns; the rows it changed, -1 when unknown.
     long long Execute(const QString& sql);

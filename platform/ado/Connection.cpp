@@ -22,6 +22,7 @@ void ConnectionImpl::dropLost() {
     dbc = SQL_NULL_HDBC;
     open = false;
     transactions = 0;
+    droppedLost = true;
 }
 
 void ConnectionImpl::requireOpen(const char* source) const {
@@ -90,6 +91,7 @@ void Connection::Open(const QString& connectString) {
         raise(diag, "ADODB.Connection");
     }
     d->open = true;
+    d->droppedLost = false;
     d->completed = QString::fromUtf8(reinterpret_cast<char*>(out.data()), qMin<int>(outLen, int(out.size()) - 1));
     d->readStringSetting();
 }
@@ -106,6 +108,7 @@ void Connection::Close() {
     d->dbc = SQL_NULL_HDBC;
     d->open = false;
     d->transactions = 0;
+    d->droppedLost = false;
 }
 
 int Connection::State() const {
@@ -135,6 +138,8 @@ long long Connection::Execute(const QString& sql) {
     }
     return affected;
 }
+
+bool Connection::LinkLost() const { return d->lost() || d->droppedLost; }
 
 QString Connection::ConnectionString() const { return d->open ? d->completed : d->given; }
 

@@ -18,6 +18,7 @@ struct ConnectionImpl {
     int connectionTimeout = 15;
     bool standardStrings = true;  // standard_conforming_strings of the server
     int transactions = 0;
+    bool droppedLost = false;     // closed because the link was lost, not by a caller
 
     ~ConnectionImpl();
     void requireOpen(const char* source) const;
