@@ -7,6 +7,7 @@ CORVANE_PACKAGES=(
   postgresql-15 postgresql-client-15
   mdbtools-dev libxlsxwriter-dev
   libgtest-dev
+  poppler-utils
   xvfb xauth
 )
 

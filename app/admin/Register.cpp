@@ -2,7 +2,10 @@
 #include "Commands.h"
 #include "frmGroups.h"
 #include "frmPrivileges.h"
+#include "frmPsql.h"
+#include "frmRexec.h"
 #include "frmTracking.h"
+#include "frmTunedb.h"
 #include "frmUsers.h"
 
 namespace {
@@ -32,6 +35,10 @@ void bind() {
     commands::Bind(QStringLiteral("mnuCTXGroups_Refresh"), commands::OnWindow(&frmGroups::cmdRefresh_Click));
     commands::Bind(QStringLiteral("mnuCTXGroups_Create"), commands::OnWindow(&frmGroups::cmdCreate_Click));
     commands::Bind(QStringLiteral("mnuCTXGroups_Drop"), commands::OnWindow(&frmGroups::cmdDrop_Click));
+
+    commands::Bind("mnuUtilitiesrExec", commands::OpenOnce<frmRexec>("frmMain, mnuUtilitiesrExec_Click"));
+    commands::Bind("mnuUtilitiesPsql", commands::OpenOnce<frmPsql>("frmMain, mnuUtilitiesPsql_Click"));
+    commands::Bind("mnuSystemTunedb", &frmTunedb::Open);
 }
 } // namespace
 CORVANE_COMMANDS(bind);

@@ -11,6 +11,14 @@ namespace comments {
 
 namespace {
 QString num(qint64 oid) { return QString::number(oid); }
+// Constants typed, so that the comparison binds to the built-in operator whatever operator
+// on (oid, integer) another user created.
+QString oidConst(qint64 oid) {
+    return basGlobal::gServerProfile.modern() ? num(oid) + QStringLiteral("::pg_catalog.oid") : num(oid);
+}
+QString keyConst(qint64 key) {
+    return basGlobal::gServerProfile.modern() ? num(key) + QStringLiteral("::pg_catalog.int8") : num(key);
+}
 
 // Catalogues whose rows can carry a comment, probed for the identifier. Roles are looked up in
 // pg_roles because pg_authid is readable by superusers alone.
@@ -29,26 +37,30 @@ qint64 ColumnKey(quint32 tableOid, int columnNumber) {
 bool BuiltIn(qint64 oid) { return oid <= qint64(LAST_SYSTEM_OID()); }
 
 QString ReadQuery(qint64 oid) {
-    if (!BuiltIn(oid)) return QStringLiteral("SELECT description FROM corvane_desc WHERE objoid = ") + num(oid);
+    if (!BuiltIn(oid)) return QStringLiteral("SELECT description FROM corvane_desc WHERE objoid = ") + keyConst(oid);
     if (!basGlobal::gServerProfile.modern())
         return QStringLiteral("SELECT description FROM pg_description WHERE objoid = ") + num(oid);
     // Column comments share the object's identifier (objsubid > 0); databases' are shared.
-    return QStringLiteral("SELECT description FROM pg_description WHERE objoid = ") + num(oid) +
-           QStringLiteral(" AND objsubid = 0 UNION ALL SELECT description FROM pg_shdescription WHERE objoid = ") +
-           num(oid);
+    return QStringLiteral("SELECT description FROM pg_catalog.pg_description WHERE objoid = ") + oidConst(oid) +
+           QStringLiteral(" AND objsubid = 0 UNION ALL SELECT description FROM pg_catalog.pg_shdescription WHERE objoid = ") +
+           oidConst(oid);
 }
 
 QString CommentTarget(ado::Connection& c, qint64 oid) {
     const QString n = num(oid);
+    const QString typed = oidConst(oid);
     QStringList probes;
     for (const char* cat : kCatalogues)
-        probes << QStringLiteral("SELECT '%1'::regclass AS classid FROM %1 WHERE oid = %2").arg(QLatin1String(cat), n);
-    probes << QStringLiteral("SELECT 'pg_authid'::regclass AS classid FROM pg_roles WHERE oid = %1").arg(n);
+        probes << QStringLiteral("SELECT 'pg_catalog.%1'::pg_catalog.regclass AS classid FROM pg_catalog.%1 WHERE oid = %2")
+                      .arg(QLatin1String(cat), typed);
+    probes << QStringLiteral("SELECT 'pg_catalog.pg_authid'::pg_catalog.regclass AS classid FROM pg_catalog.pg_roles WHERE oid = %1")
+                  .arg(typed);
     const QString sql =
-        QStringLiteral("SELECT x.type, x.identity, (SELECT quote_ident(k.conname) || ' ON DOMAIN ' || "
-                       "k.contypid::regtype::text FROM pg_constraint k WHERE k.oid = %1 AND k.contypid <> 0) AS on_domain "
-                       "FROM (%2) o, pg_identify_object(o.classid, %1, 0) x LIMIT 1")
-            .arg(n, probes.join(QStringLiteral(" UNION ALL ")));
+        QStringLiteral("SELECT x.type, x.identity, (SELECT pg_catalog.quote_ident(k.conname) || ' ON DOMAIN ' || "
+                       "k.contypid::pg_catalog.regtype::pg_catalog.text FROM pg_catalog.pg_constraint k WHERE k.oid = %1 "
+                       "AND k.contypid <> 0::pg_catalog.oid) AS on_domain "
+                       "FROM (%2) o, pg_catalog.pg_identify_object(o.classid, %1, 0) x LIMIT 1")
+            .arg(typed, probes.join(QStringLiteral(" UNION ALL ")));
     ado::Recordset rs;
     rs.Open(sql, c);
     if (!rs.IsOpen() || rs.EOF_())
@@ -71,16 +83,18 @@ QString CommentTarget(ado::Connection& c, qint64 oid) {
 }
 
 QString SaveStatement(ado::Connection& c, qint64 oid, const QString& text, bool exists) {
-    const QString literal = basMisc::EscapeString(text);
+    const QString literal = basMisc::QuoteLiteral(text);
     if (BuiltIn(oid) && basGlobal::gServerProfile.modern())
         // pg_description is not writable here, even by superusers
-        return QStringLiteral("COMMENT ON ") + CommentTarget(c, oid) + QStringLiteral(" IS '") + literal + QLatin1Char('\'');
-    const QString table = BuiltIn(oid) ? QStringLiteral("pg_description") : QStringLiteral("corvane_desc");
+        return QStringLiteral("COMMENT ON ") + CommentTarget(c, oid) + QStringLiteral(" IS ") + literal;
+    const bool builtIn = BuiltIn(oid);
+    const QString table = builtIn ? QStringLiteral("pg_description") : QStringLiteral("corvane_desc");
+    const QString key = builtIn ? oidConst(oid) : keyConst(oid);
     if (exists)
-        return QStringLiteral("UPDATE ") + table + QStringLiteral(" SET description = '") + literal +
-               QStringLiteral("' WHERE objoid = ") + num(oid);
-    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (objoid, description) VALUES (") + num(oid) +
-           QStringLiteral(", '") + literal + QStringLiteral("')");
+        return QStringLiteral("UPDATE ") + table + QStringLiteral(" SET description = ") + literal +
+               QStringLiteral(" WHERE objoid = ") + key;
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (objoid, description) VALUES (") + key +
+           QStringLiteral(", ") + literal + QStringLiteral(")");
 }
 
 } // namespace comments

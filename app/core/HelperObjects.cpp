@@ -5,8 +5,10 @@
 #include "SqlText.h"
 #include "Status.h"
 #include "basGlobal.h"
+#include "platform/ado/CatalogPath.h"
 #include "platform/ui/Dialogs.h"
 #include <QDate>
+#include <memory>
 #include <QDateTime>
 
 namespace basSQL {
@@ -52,16 +54,17 @@ QString nameList(const QStringList& names) {
 bool trusted(const HelperSet& s) {
     if (!basGlobal::gServerProfile.modern()) return true;
     const QStringList tables = s.tableNames() + QStringList{QStringLiteral("corvane_sys"), QStringLiteral("corvane_log")};
-    const QString untrusted = QStringLiteral(" AND NOT (r.rolsuper AND n.nspname = current_schema())");
+    const QString untrusted = QStringLiteral(" AND NOT (r.rolsuper AND n.nspname = pg_catalog.current_schema())");
     const QString sql =
-        QStringLiteral("SELECT n.nspname AS object_schema, c.relname AS object_name, current_schema() AS set_schema FROM pg_class c "
-                       "JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_roles r ON r.oid = c.relowner WHERE "
-                       "((c.relkind IN ('r', 'p') AND c.relname IN (") +
-        nameList(tables) + QStringLiteral(")) OR (c.relkind = 'v' AND c.relname IN (") + nameList(s.viewNames()) +
-        QStringLiteral("))) AND pg_table_is_visible(c.oid)") + untrusted +
-        QStringLiteral(" UNION ALL SELECT n.nspname, p.proname, current_schema() FROM pg_proc p JOIN pg_namespace n ON "
-                       "n.oid = p.pronamespace JOIN pg_roles r ON r.oid = p.proowner WHERE p.proname IN (") +
-        nameList(s.functionNames()) + QStringLiteral(") AND pg_function_is_visible(p.oid)") + untrusted;
+        // any kind of relation: a view or a foreign table could stand in for a helper table too
+        QStringLiteral("SELECT n.nspname AS object_schema, c.relname AS object_name, pg_catalog.current_schema() AS set_schema "
+                       "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                       "JOIN pg_catalog.pg_roles r ON r.oid = c.relowner WHERE c.relname IN (") +
+        nameList(tables + s.viewNames()) + QStringLiteral(") AND pg_catalog.pg_table_is_visible(c.oid)") + untrusted +
+        QStringLiteral(" UNION ALL SELECT n.nspname, p.proname, pg_catalog.current_schema() FROM pg_catalog.pg_proc p "
+                       "JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace JOIN pg_catalog.pg_roles r ON r.oid = p.proowner "
+                       "WHERE p.proname IN (") +
+        nameList(s.functionNames()) + QStringLiteral(") AND pg_catalog.pg_function_is_visible(p.oid)") + untrusted;
     ado::Recordset rs = basMisc::OpenLogged(sql);
     if (rs.EOF_()) {
         rs.Close();
@@ -113,6 +116,38 @@ void migrateLog() {
                               "Any subsequent database changes made by earlier versions of Corvane will not be logged correctly."),
                ui::vbInformation | ui::vbOKOnly, QStringLiteral("Warning"));
 }
+// Said once per superuser logon: objects of other users in those schemas could stand in for
+// what statements of other programs call.
+void noteWritableSchemas() {
+    ado::Recordset rs = basMisc::OpenLogged(QStringLiteral(
+        "SELECT n.nspname FROM pg_catalog.pg_namespace n WHERE n.nspname OPERATOR(pg_catalog.=) ANY "
+        "(pg_catalog.current_schemas(false)) AND EXISTS (SELECT 1 FROM pg_catalog.pg_roles r WHERE NOT r.rolsuper "
+        "AND r.rolname OPERATOR(pg_catalog.!~) '^pg_' AND pg_catalog.has_schema_privilege(r.oid, n.oid, 'CREATE')) "
+        "ORDER BY 1"));
+    QStringList schemas;
+    for (; !rs.EOF_(); rs.MoveNext()) schemas << rs.Fields(0).Text();
+    rs.Close();
+    if (!schemas.isEmpty())
+        basMisc::LogLine(QStringLiteral("Warning: roles that are not superusers can create objects in the schema(s) ") +
+                         schemas.join(QStringLiteral(", ")) +
+                         QStringLiteral(" on the search path; Corvane binds its own statements to the built-in objects."));
+}
+
+// The schema the set is created in: the first of the session's path that exists.
+QString setSchema() {
+    if (!basGlobal::gServerProfile.modern()) return {};
+    ado::Recordset rs = basMisc::OpenLogged(QStringLiteral("SELECT pg_catalog.current_schema()"));
+    const QString schema = rs.EOF_() ? QString() : rs.Fields(0).Text();
+    rs.Close();
+    return schema;
+}
+
+// The set's creating statements run with only pg_catalog on the path (the set names its own
+// objects by schema), so every view and function is bound to the built-ins for good.
+std::unique_ptr<ado::CatalogPath> catalogPath() {
+    if (!basGlobal::gServerProfile.modern()) return nullptr;
+    return std::make_unique<ado::CatalogPath>(gConnection);
+}
 } // namespace
 
 double VersionValue(const QString& text) {
@@ -151,8 +186,9 @@ bool SuperuserChk() {
 }
 
 void Drop_HelperObjects(bool all) {
-    const HelperSet s = helperSet(basGlobal::gServerProfile);
+    const HelperSet s = helperSet(basGlobal::gServerProfile, setSchema());
     basMisc::BeginStatus(QStringLiteral("Dropping Corvane Server Side Objects..."));
+    const auto path = catalogPath();
     for (const auto& [sql, onlyAll] : s.drop) {
         if (onlyAll && !all) continue;
         try {
@@ -168,7 +204,8 @@ void Chk_HelperObjects() {
     platform::trap(
         QStringLiteral("basSQL, Chk_HelperObjects"),
         [&] {
-            const HelperSet s = helperSet(basGlobal::gServerProfile);
+            const QString schema = setSchema();
+            const HelperSet s = helperSet(basGlobal::gServerProfile, schema);
             bool confirmed = false;
             auto guard = [&] {
                 if (confirmed) return;
@@ -178,11 +215,20 @@ void Chk_HelperObjects() {
             auto exists = [](const QString& name, int kind) { return basMisc::ObjectExists(name, kind) > 0; };
             auto create = [&](const HelperObject& o) {
                 basMisc::BeginStatus(o.status);
+                const auto path = catalogPath();
                 for (const QString& sql : o.statements) basMisc::ExecuteLogged(sql);
             };
 
             try {
+                const bool superuser = basGlobal::gServerProfile.modern() && basMisc::SuperUser();
+                if (superuser) noteWritableSchemas();
                 if (!trusted(s)) return;
+                // Sets made before the parameters were narrowed: only superusers change them.
+                if (superuser && exists(s.param.name, basMisc::okTable)) {
+                    const auto path = catalogPath();
+                    basMisc::ExecuteLogged(QStringLiteral("REVOKE INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER ON ") +
+                                           basMisc::QuoteIdent(schema) + QStringLiteral(".corvane_param FROM public"));
+                }
 
                 // 1. the version of an existing set
                 if (exists(s.param.name, basMisc::okTable)) {
@@ -221,7 +267,11 @@ void Chk_HelperObjects() {
                     ado::Recordset rs = basMisc::OpenLogged(QStringLiteral("SELECT * FROM corvane_param WHERE param_id = ") + QString::number(n));
                     const bool missing = rs.EOF_();
                     rs.Close();
-                    if (missing) basMisc::ExecuteLogged(s.rowInserts.value(n - 1));
+                    if (missing) {
+                        guard();   // only a superuser changes the parameters
+                        const auto path = catalogPath();
+                        basMisc::ExecuteLogged(s.rowInserts.value(n - 1));
+                    }
                 }
                 // 5. revision log, with the rows of the legacy log
                 if (!exists(s.revLog.name, basMisc::okTable)) {
@@ -249,7 +299,7 @@ void Chk_HelperObjects() {
                     if (exists(v.name, basMisc::okTable)) {
                         guard();
                         basMisc::BeginStatus(QStringLiteral("Dropping corrupted Corvane ") + ViewTitle(v.name) + QStringLiteral(" View..."));
-                        basMisc::ExecuteLogged(QStringLiteral("DROP TABLE ") + v.name);
+                        basMisc::ExecuteLogged(QStringLiteral("DROP TABLE ") + v.name);   // bare: the one ObjectExists found
                         basMisc::EndStatus();
                     }
                     if (exists(v.name, basMisc::okView)) continue;
@@ -258,7 +308,10 @@ void Chk_HelperObjects() {
                     basMisc::EndStatus();
                 }
                 // 10. the version
-                basMisc::ExecuteLogged(s.versionUpdate);
+                if (!basGlobal::gServerProfile.modern() || basMisc::SuperUser()) {
+                    const auto path = catalogPath();
+                    basMisc::ExecuteLogged(s.versionUpdate);
+                }
             } catch (const Refused&) {
                 basMisc::EndStatus();
             }

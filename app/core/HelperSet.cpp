@@ -1,27 +1,45 @@
 #include "HelperSet.h"
 #include "HelperSetText.h"
 #include "SqlHelpers.h"
+#include "SqlText.h"
+#include <QRegularExpression>
 
 namespace basSQL {
 
 namespace {
+// The set's own names in a statement, written in the set's schema: "public".corvane_desc.
+QString qualified(QString sql, const QString& schema) {
+    if (schema.isEmpty()) return sql;
+    static const QRegularExpression own(QStringLiteral("(?<![\\w.\"'])(corvane_\\w+)"));
+    sql.replace(own, basMisc::QuoteIdent(schema) + QStringLiteral(".\\1"));
+    // a function's body is planned on each call with the caller's path: give it its own
+    if (sql.startsWith(QLatin1String("CREATE FUNCTION"))) sql += QStringLiteral(" SET search_path = pg_catalog");
+    return sql;
+}
+
 struct Texts {
     const HelperText* entries;
     int count;
     QString lastOid;
+    QString schema;
     QStringList of(const char* name) const {
         QStringList out;
         for (int i = 0; i < count; ++i)
             if (qstrcmp(entries[i].name, name) == 0)
-                out << QString::fromLatin1(entries[i].sql).replace(QLatin1String("@LAST_SYSTEM_OID@"), lastOid);
+                out << qualified(QString::fromLatin1(entries[i].sql).replace(QLatin1String("@LAST_SYSTEM_OID@"), lastOid),
+                                 schema);
         return out;
     }
 };
 
-// Tables are granted the four data privileges and views SELECT alone: a view that runs with
-// its owner's rights must not be writable, and TRIGGER or RULE on a table would let any user
-// run code in the next superuser session that writes it.
-QString tableGrant(const QString& name) { return QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ") + name + QStringLiteral(" TO public"); }
+// Tables are granted the data privileges their users need and views SELECT alone: a view that
+// runs with its owner's rights must not be writable, and TRIGGER or RULE on a table would let
+// any user run code in the next superuser session that writes it. The parameters decide what
+// a superuser's session does with the set, so only superusers change them.
+QString tableGrant(const QString& name) {
+    if (name.endsWith(QLatin1String("corvane_param"))) return QStringLiteral("GRANT SELECT ON ") + name + QStringLiteral(" TO public");
+    return QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ") + name + QStringLiteral(" TO public");
+}
 QString viewGrant(const QString& name) { return QStringLiteral("GRANT SELECT ON ") + name + QStringLiteral(" TO public"); }
 
 const char* const viewOrder[] = {"databases", "checks", "functions", "groups", "indexes", "languages",
@@ -59,10 +77,12 @@ QStringList HelperSet::viewNames() const {
     return out;
 }
 
-HelperSet helperSet(const ServerProfile& profile) {
+HelperSet helperSet(const ServerProfile& profile, const QString& setSchema) {
     const bool modern = profile.modern();
+    const QString schema = modern ? setSchema : QString();
     const Texts t{modern ? modernText : legacyText, modern ? modernTextCount : legacyTextCount,
-                  QString::number(profile.lastSystemOid)};
+                  QString::number(profile.lastSystemOid), schema};
+    auto own = [&](const QString& sql) { return qualified(sql, schema); };
     HelperSet s;
     auto table = [&](const char* name, const char* status, QStringList extra = {}) {
         HelperObject o;
@@ -70,7 +90,7 @@ HelperSet helperSet(const ServerProfile& profile) {
         o.kind = basMisc::okTable;
         o.status = QString::fromLatin1(status);
         o.statements = t.of(name) + extra;
-        o.statements << tableGrant(o.name);
+        o.statements << own(tableGrant(o.name));
         return o;
     };
     s.rowInserts = t.of("row1") + t.of("row2") + t.of("row3");
@@ -93,28 +113,28 @@ HelperSet helperSet(const ServerProfile& profile) {
         o.kind = basMisc::okView;
         o.status = QStringLiteral("Creating Corvane ") + ViewTitle(o.name) + QStringLiteral(" View...");
         o.statements = t.of(o.name.toLatin1().constData());
-        o.statements << viewGrant(o.name);
+        o.statements << own(viewGrant(o.name));
         s.views << o;
     }
-    s.versionUpdate = QStringLiteral("UPDATE corvane_param SET param_value = '") + QString::number(HelperVersion) +
-                      QStringLiteral("' WHERE param_id = 1");
+    s.versionUpdate = own(QStringLiteral("UPDATE corvane_param SET param_value = '") + QString::number(HelperVersion) +
+                          QStringLiteral("' WHERE param_id = 1"));
 
     // The drop: never corvane_param or corvane_rev_log, and corvane_groups and corvane_users
     // are not in the list of tables that bear a view's name.
     QList<QPair<QString, bool>> dataTables, caches, functions, views, viewTables;
     for (const char* n : {"corvane_desc", "corvane_sys", "corvane_log"})
-        dataTables << qMakePair(QStringLiteral("DROP TABLE ") + QLatin1String(n), true);
+        dataTables << qMakePair(own(QStringLiteral("DROP TABLE ") + QLatin1String(n)), true);
     for (const char* n : {"corvane_seq_cache", "corvane_table_cache"})
-        caches << qMakePair(QStringLiteral("DROP TABLE ") + QLatin1String(n), false);
+        caches << qMakePair(own(QStringLiteral("DROP TABLE ") + QLatin1String(n)), false);
     for (const auto& f : functionOrder)
-        functions << qMakePair(QStringLiteral("DROP FUNCTION ") + QLatin1String(f.name) + QLatin1Char('(') +
-                                   QLatin1String(modern ? f.modernArgs : f.legacyArgs) + QLatin1Char(')'),
+        functions << qMakePair(own(QStringLiteral("DROP FUNCTION ") + QLatin1String(f.name) + QLatin1Char('(') +
+                                   QLatin1String(modern ? f.modernArgs : f.legacyArgs) + QLatin1Char(')')),
                                false);
     for (const char* w : {"checks", "databases", "functions", "groups", "indexes", "languages", "sequences", "tables",
                           "triggers", "users", "views"})
-        views << qMakePair(QStringLiteral("DROP VIEW corvane_") + QLatin1String(w), false);
+        views << qMakePair(own(QStringLiteral("DROP VIEW corvane_") + QLatin1String(w)), false);
     for (const char* w : {"checks", "databases", "functions", "indexes", "languages", "sequences", "tables", "triggers", "views"})
-        viewTables << qMakePair(QStringLiteral("DROP TABLE corvane_") + QLatin1String(w), false);
+        viewTables << qMakePair(own(QStringLiteral("DROP TABLE corvane_") + QLatin1String(w)), false);
     // Servers after 7.x enforce dependencies (views on functions, functions on the caches'
     // row types), so there the dependants go first.
     if (modern) s.drop = views + functions + caches + dataTables + viewTables;

@@ -38,6 +38,9 @@ struct HelperSet {
 QString ViewTitle(const QString& viewName);
 
 // The set for a server: the 7.x texts or their modern equivalents, LAST_SYSTEM_OID written in.
-HelperSet helperSet(const ServerProfile& profile);
+// Given the schema the set lives in (servers with schemas), every statement names the set's
+// objects in it and the functions run with only pg_catalog on their path, so that the set can
+// be created with only pg_catalog on the session's path and binds to nothing but built-ins.
+HelperSet helperSet(const ServerProfile& profile, const QString& schema = QString());
 
 } // namespace basSQL

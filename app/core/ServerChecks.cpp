@@ -81,8 +81,7 @@ bool SuperUser() {
     if (answer) return *answer;
     bool result = false;
     platform::trap(QStringLiteral("basMisc, SuperUser"), [&] {
-        const QString sql = QStringLiteral("SELECT usesuper FROM pg_user WHERE usename = '") +
-                            EscapeString(basGlobal::gUsername) + QLatin1Char('\'');
+        const QString sql = QStringLiteral("SELECT usesuper FROM pg_user WHERE usename = ") + QuoteLiteral(basGlobal::gUsername);
         ado::Recordset rs = OpenLogged(sql);
         if (rs.EOF_()) {
             rs.Close();

@@ -3,12 +3,21 @@
 #include "platform/err/Err.h"
 #include "utilities/KxUtils.h"
 #include <QDir>
+#include <QStandardPaths>
 
 namespace basMisc {
 
 QString DefaultLogFile() { return QDir::home().filePath(QStringLiteral("Corvane.log")); }
 
 QVariant settings::DefaultUsername() { return KxUtils::instance().WinUserName().toLower(); }
+
+QVariant settings::DefaultTerminalEmulator() {
+    for (const char* name : {"x-terminal-emulator", "xterm"}) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!found.isEmpty()) return found;
+    }
+    return QString();
+}
 
 QString ReadSetting(const Setting& s) {
     return KxUtils::instance().RegRead(KxUtils::HKEY_CURRENT_USER, SettingsKey, QString::fromLatin1(s.name),

@@ -36,6 +36,8 @@ inline const Setting RecordsetViewer{"Recordset Viewer", [] { return QVariant(QS
 inline const Setting Printer{"Printer", [] { return QVariant(QString()); }};          // "Not Found" when missing
 // the command that starts the ODBC datasource administrator; none set up by default
 inline const Setting OdbcAdministrator{"ODBC Administrator", [] { return QVariant(QString()); }};
+QVariant DefaultTerminalEmulator();                                                   // x-terminal-emulator or xterm on PATH
+inline const Setting TerminalEmulator{"Terminal Emulator", &DefaultTerminalEmulator};  // the terminal psql runs in
 } // namespace settings
 
 // The value as text; the default (as text) when missing, "Not Found" when the default is empty.

@@ -9,7 +9,7 @@ QString EscapeString(const QString& text) {
 }
 
 QString QuoteLiteral(const QString& text) {
-    return ado::quoteLiteral(text, basGlobal::gServerProfile.standardConformingStrings);
+    return ado::quoteLiteral(text, basGlobal::gServerProfile.atLeast(8, 1));
 }
 
 QString QuoteIdent(const QString& name) { return ado::quoteIdent(name); }

@@ -13,6 +13,11 @@ long long ExecuteLogged(const QString& sql) {
     return basGlobal::gConnection.Execute(sql);
 }
 
+long long ExecuteLoggedShortened(const QString& sql, const QString& shown) {
+    LogLineShortened(QStringLiteral("Executing: ") + sql, QStringLiteral("Executing: ") + shown);
+    return basGlobal::gConnection.Execute(sql);
+}
+
 ado::Recordset OpenLogged(const QString& sql, int cursorType, int lockType) {
     LogExecuting(sql);
     ado::Recordset rs;

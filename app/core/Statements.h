@@ -13,6 +13,9 @@ void LogExecuting(const QString& sql);
 
 // Runs a statement; the rows it changed, -1 when unknown.
 long long ExecuteLogged(const QString& sql);
+// Runs a statement of many rows (an import's batch of records): the log file gets its whole
+// text, the log view `shown` after "Executing: ".
+long long ExecuteLoggedShortened(const QString& sql, const QString& shown);
 // Opens a query, forward-only and read-only unless told otherwise.
 ado::Recordset OpenLogged(const QString& sql, int cursorType = ado::adOpenForwardOnly,
                           int lockType = ado::adLockReadOnly);

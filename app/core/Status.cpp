@@ -93,6 +93,11 @@ void LogLine(const QString& raw) {
     appendFile(text);
 }
 
+void LogLineShortened(const QString& raw, const QString& shown) {
+    appendView(MaskSecrets(shown));
+    appendFile(MaskSecrets(raw));
+}
+
 void EndStatus() {
     const QString e = ElapsedText();
     const QString panel = g_surface ? g_surface->panel(1) : QString();

@@ -7,6 +7,9 @@ namespace basMisc {
 
 void BeginStatus(const QString& text);
 void LogLine(const QString& text);
+// A line whose whole text goes to the log file (with logging on) while the view shows a
+// shorter form of it: statements too long to lay out in the view again and again.
+void LogLineShortened(const QString& text, const QString& shown);
 void EndStatus();
 void WriteLogFile(const QString& text);
 void WriteLogBanner();

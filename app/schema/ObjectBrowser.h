@@ -84,10 +84,11 @@ struct BrowserKind {
     // The comment hand-over's refusal when txtOID is empty; empty: the kind has no comments.
     QString commentNoSelection;
 
-    // Sizes in twips: opening and least outer size, list left and width, details frame width.
+    // Sizes in twips: opening and least outer size, the list's width at the opening size
+    // (it takes what the window gains), the details frame's width.
     int widthTwips = 8325, heightTwips = 4455;
     int minWidthTwips = 0, minHeightTwips = 0;   // 0: the opening size
-    int listLeftTwips = 1485, listWidthTwips = 2985, detailsWidthTwips = 3660;
+    int listWidthTwips = 2985, detailsWidthTwips = 3660;
 };
 
 // A list that a right click does not select in: the popup acts on the entry selected before.

@@ -34,6 +34,7 @@ frmAddFunction::frmAddFunction(QWidget* parent)
     auto* args = new QWidget(this);
     auto* grid = new QGridLayout(args);
     grid->setContentsMargins(0, 0, 0, 0);
+    grid->setColumnStretch(0, 1);
     cboArguments = new QComboBox(args);
     cboArguments->setObjectName(QStringLiteral("cboArguments"));
     lstArguments = new QListWidget(args);

@@ -1,4 +1,5 @@
 #include "frmDatabases.h"
+#include "BoolText.h"
 #include "Datasources.h"
 #include "SqlText.h"
 #include "Statements.h"
@@ -40,7 +41,6 @@ BrowserKind databasesKind() {
     k.dropConfirmTitle = QStringLiteral("Delete Database?");
     k.dropStatus = QStringLiteral("Dropping Database...");
     k.commentNoSelection = QStringLiteral("You must select a database to edit the comment for!");
-    k.listLeftTwips = 1530;
     k.listWidthTwips = 2940;
     return k;
 }
@@ -86,9 +86,8 @@ bool frmDatabases::DropRefused() {
         basMisc::QuoteLiteral(name));
     bool isTemplate = false, connected = false;
     if (rs.IsOpen() && !rs.EOF_()) {
-        const auto yes = [](const QString& t) { return t == QLatin1String("1") || t == QLatin1String("t") || t == QLatin1String("true"); };
-        isTemplate = yes(rs.Fields(0).Text().toLower());
-        connected = yes(rs.Fields(1).Text().toLower());
+        isTemplate = IsTrueText(rs.Fields(0).Text());
+        connected = IsTrueText(rs.Fields(1).Text());
     }
     if (rs.IsOpen()) rs.Close();
     if (isTemplate) {

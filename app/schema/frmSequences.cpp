@@ -1,4 +1,5 @@
 #include "frmSequences.h"
+#include "BoolText.h"
 #include "CommentStore.h"
 #include "SqlText.h"
 #include "Statements.h"
@@ -61,9 +62,7 @@ void frmSequences::cmdCreateSeq_Click() {
 }
 
 QString frmSequences::YesNo(const QString& boolText) {
-    const QString t = boolText.trimmed().toLower();
-    return t == QLatin1String("t") || t == QLatin1String("1") || t == QLatin1String("true") ? QStringLiteral("Yes")
-                                                                                           : QStringLiteral("No");
+    return IsTrueText(boolText) ? QStringLiteral("Yes") : QStringLiteral("No");
 }
 
 // The sequences are read from the catalogue itself; on servers with schemas only those the

@@ -48,9 +48,11 @@ QString ConnectionImpl::info(SQLUSMALLINT what) const {
 void ConnectionImpl::readStringSetting() {
     // Servers before 8.2 have no such setting: their literals take backslash escapes.
     standardStrings = false;
+    escapeStrings = false;
     Statement st(dbc);
     const QByteArray q = "SHOW standard_conforming_strings";
     if (ok(SQLExecDirectA(st.h, (SQLCHAR*)q.data(), SQL_NTS)) && ok(SQLFetch(st.h))) {
+        escapeStrings = true;
         char v[16] = {0};
         SQLLEN ind = 0;
         SQLGetData(st.h, 1, SQL_C_CHAR, v, sizeof v, &ind);
@@ -58,7 +60,7 @@ void ConnectionImpl::readStringSetting() {
     }
 }
 
-QString ConnectionImpl::literal(const QString& text) const { return quoteLiteral(text, standardStrings); }
+QString ConnectionImpl::literal(const QString& text) const { return quoteLiteral(text, escapeStrings); }
 
 } // namespace detail
 

@@ -17,6 +17,7 @@ struct ConnectionImpl {
     int commandTimeout = 30;
     int connectionTimeout = 15;
     bool standardStrings = true;  // standard_conforming_strings of the server
+    bool escapeStrings = true;    // the server reads E'...' literals (it has the setting above)
     int transactions = 0;
     bool droppedLost = false;     // closed because the link was lost, not by a caller
 

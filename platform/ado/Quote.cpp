@@ -9,8 +9,10 @@ QString escapeString(const QString& text, bool standardConformingStrings) {
     return s;
 }
 
-QString quoteLiteral(const QString& text, bool standardConformingStrings) {
-    return QLatin1Char('\'') + escapeString(text, standardConformingStrings) + QLatin1Char('\'');
+QString quoteLiteral(const QString& text, bool escapeStringSyntax) {
+    const bool backslash = text.contains(QLatin1Char('\\'));
+    if (escapeStringSyntax && backslash) return QStringLiteral("E'") + escapeString(text, false) + QLatin1Char('\'');
+    return QLatin1Char('\'') + escapeString(text, !backslash || escapeStringSyntax) + QLatin1Char('\'');
 }
 
 QString quoteIdent(const QString& name) {

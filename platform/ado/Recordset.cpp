@@ -1,3 +1,4 @@
+#include "CatalogPath.h"
 #include "Quote.h"
 #include "Impl.h"
 #include "Fetch.h"
@@ -121,7 +122,14 @@ void Recordset::Open(const QString& source, const Connection& conn, int cursorTy
             if (rc == SQL_NO_DATA) return;
             check(rc, SQL_HANDLE_STMT, st.h, "ADODB.Recordset");
         }
-        fresh->columns = describe(st.h, lockType != adLockReadOnly);
+        {
+            // The driver describes result columns, their base tables and keys through catalogue
+            // queries of its own, with untyped constants: they run with only pg_catalog on the
+            // path, so no operator another user created stands in for a built-in one.
+            CatalogPath path{Connection(c)};
+            fresh->columns = describe(st.h, lockType != adLockReadOnly);
+            if (lockType != adLockReadOnly) findBaseTable(*fresh);
+        }
         fetchAll(st.h, fresh->columns, fresh->store);
         SQLCloseCursor(st.h);
         // An error in a later statement of the text still counts.
@@ -131,7 +139,6 @@ void Recordset::Open(const QString& source, const Connection& conn, int cursorTy
         const QString key = fresh->columns[i].name.toLower();
         if (!fresh->byName.contains(key)) fresh->byName.insert(key, int(i));
     }
-    if (lockType != adLockReadOnly) findBaseTable(*fresh);
     fresh->open = true;
     fresh->pos = 0;
     fresh->listeners = std::move(d->listeners);

@@ -49,7 +49,7 @@ TEST(BrowserInFrame, MenuSideBarPopupAndSQLView) {
     w.mnuCTXViews->hide();
 
     const int refreshes = testenv::executed().count("SELECT * FROM corvane_views WHERE view_oid > 16383::pg_catalog.oid AND "
-                                                     "view_name NOT LIKE 'corvane\\_%' AND view_name NOT LIKE 'pg\\_%' ORDER BY view_name");
+                                                     "view_name NOT LIKE E'corvane\\\\_%' AND view_name NOT LIKE E'pg\\\\_%' ORDER BY view_name");
     EXPECT_GE(refreshes, 1);
     w.mnuCTXViews->findChild<QAction*>("mnuCTXViews_Refresh")->trigger();
     EXPECT_EQ(list->currentRow(), -1) << "the popup's Refresh reloaded the list";

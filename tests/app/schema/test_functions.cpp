@@ -41,7 +41,7 @@ TEST_F(Functions, BodyOfAnyTextCreatedAndReadBackUnchanged) {
     e->kxsLanguage->setText("sql");
     e->txtPath->setPlainText(body);
     EXPECT_EQ(surface.sql, "CREATE FUNCTION \"Echo \"\"Text\"\"\"\r\n  (\"text\") \r\n  RETURNS \"text\" \r\n"
-                           "  AS 'SELECT ''it''''s a \\ back$$slash'' ||\n  $1' \r\n  LANGUAGE \"sql\"");
+                           "  AS E'SELECT ''it''''s a \\\\ back$$slash'' ||\n  $1' \r\n  LANGUAGE \"sql\"");
     e->cmdCreate->click();
     flush();
     EXPECT_TRUE(asked().isEmpty());

@@ -39,16 +39,31 @@ TEST_F(CommentTargets, EachKindNamedAndAccepted) {
 
 TEST_F(CommentTargets, UserObjectsUseTheCommentsTable) {
     const struct { qint64 oid; bool exists; const char* sql; } cases[] = {
-        {16384, false, "INSERT INTO corvane_desc (objoid, description) VALUES (16384, 'a''b\\c')"},
-        {16384, true, "UPDATE corvane_desc SET description = 'a''b\\c' WHERE objoid = 16384"},
+        // keys typed and the text an escape literal, so both read one way whatever the server's
+        // settings and whatever operators other users created
+        {16384, false, "INSERT INTO corvane_desc (objoid, description) VALUES (16384::pg_catalog.int8, E'a''b\\\\c')"},
+        {16384, true, "UPDATE corvane_desc SET description = E'a''b\\\\c' WHERE objoid = 16384::pg_catalog.int8"},
         {4294967296LL + 16384LL * 2048 + 17, true,
-         "UPDATE corvane_desc SET description = 'a''b\\c' WHERE objoid = 4328521745"},
+         "UPDATE corvane_desc SET description = E'a''b\\\\c' WHERE objoid = 4328521745::pg_catalog.int8"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(comments::SaveStatement(basGlobal::gConnection, c.oid, "a'b\\c", c.exists), c.sql);
-    EXPECT_EQ(comments::ReadQuery(16384), "SELECT description FROM corvane_desc WHERE objoid = 16384");
+    EXPECT_EQ(comments::ReadQuery(16384), "SELECT description FROM corvane_desc WHERE objoid = 16384::pg_catalog.int8");
     EXPECT_TRUE(comments::BuiltIn(16383));
     EXPECT_FALSE(comments::BuiltIn(16384));
+}
+
+TEST_F(CommentTargets, TextReadsTheSameWhateverTheStringSettingSays) {
+    // The session's setting changed behind the program's back: the literal must still hold.
+    db->psql("CREATE TABLE parts(id int)");
+    const qint64 table = oidOf("'parts'::regclass");
+    const QString text = "x\\'); CREATE TABLE injected(); --";
+    for (const char* setting : {"off", "on"}) {
+        basGlobal::gConnection.Execute(QString("SET standard_conforming_strings = ") + setting);
+        basGlobal::gConnection.Execute(comments::SaveStatement(basGlobal::gConnection, table, text, std::string(setting) == "on"));
+        EXPECT_EQ(stored(table), "[" + text + "]") << setting;
+    }
+    EXPECT_EQ(db->psql("SELECT count(*) FROM pg_class WHERE relname = 'injected'"), "0");
 }
 
 TEST(CommentTargetsOld, OlderServersWriteTheCatalogueDirectly) {

@@ -53,7 +53,7 @@ TEST_F(Comments, UserTableCommentWrittenReadChangedAndCleared) {
     EXPECT_EQ(viewed("table_comments", "corvane_tables", "table_name = 'parts'"), "[Spare parts on hand]");
     EXPECT_EQ(browser->refreshed, 1);
     EXPECT_EQ(main->SQLView(), "INSERT INTO corvane_desc (objoid, description) VALUES (" + QString::number(table) +
-                                         ", 'Spare parts on hand')");
+                                         "::pg_catalog.int8, 'Spare parts on hand')");
     EXPECT_EQ(main->panel(1), "Updating Comment... Done.");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
@@ -135,7 +135,8 @@ TEST_F(Comments, BuiltInObjectInTheServersCatalogue) {
 
     QPointer<frmComments> f = edit(fn, "frmFunctions");
     EXPECT_EQ(f->txtComments->toPlainText(), "lower case");
-    EXPECT_TRUE(basMisc::LogViewText().contains("FROM pg_description WHERE objoid = " + QString::number(fn)));
+    EXPECT_TRUE(basMisc::LogViewText().contains("FROM pg_catalog.pg_description WHERE objoid = " + QString::number(fn) +
+                                                "::pg_catalog.oid"));
     f->txtComments->setPlainText("folds to lower case");
     f->cmdSave_Click();
     flush();

@@ -58,8 +58,9 @@ TEST_F(HelperObjects, FirstCheckCreatesTheWholeSetAndASecondOnlyTests) {
     EXPECT_EQ(catalogue(db).size(), 23);
     EXPECT_EQ(params(db), "1,2,SSO Version\n2,N,Revision Tracking enabled?\n3,1.0,Revision Tracking version");
 
-    // every object: its status text, then its statements as run
-    const HelperSet s = helperSet(basGlobal::gServerProfile);
+    // every object: its status text, then its statements as run, naming the set's own objects
+    // in its schema
+    const HelperSet s = helperSet(basGlobal::gServerProfile, "public");
     const QStringList log = logTexts();
     QList<HelperObject> all = {s.desc, s.param, s.revLog, s.seqCache, s.tableCache};
     all += s.functions;
@@ -70,7 +71,7 @@ TEST_F(HelperObjects, FirstCheckCreatesTheWholeSetAndASecondOnlyTests) {
         for (int i = 0; i < o.statements.size(); ++i)
             EXPECT_EQ(log.value(at + 1 + i), "Executing: " + o.statements[i]) << o.name.toStdString();
     }
-    EXPECT_EQ(executed().last(), "UPDATE corvane_param SET param_value = '2' WHERE param_id = 1");
+    EXPECT_EQ(executed().last(), "UPDATE \"public\".corvane_param SET param_value = '2' WHERE param_id = 1");
 
     // the second check only tests, reads the version and the rows, and records the version
     basMisc::ClearLogView();
@@ -90,12 +91,17 @@ TEST_F(HelperObjects, FirstCheckCreatesTheWholeSetAndASecondOnlyTests) {
     for (const QString& f : s.functionNames()) expected << basMisc::ObjectExistsQuery(f, basMisc::okFunction);
     for (const QString& v : s.viewNames())
         expected << basMisc::ObjectExistsQuery(v, basMisc::okTable) << basMisc::ObjectExistsQuery(v, basMisc::okView);
-    expected << "UPDATE corvane_param SET param_value = '2' WHERE param_id = 1";
+    expected << "UPDATE \"public\".corvane_param SET param_value = '2' WHERE param_id = 1";
     const QStringList ran = executed();
-    ASSERT_FALSE(ran.isEmpty());
-    // first the one test that every existing helper object is a superuser's, in the set's schema
-    EXPECT_TRUE(ran[0].startsWith("SELECT n.nspname AS object_schema")) << ran[0].toStdString();
-    EXPECT_EQ(ran.mid(1), expected);
+    ASSERT_GE(ran.size(), 5);
+    // first the set's schema, the note on schemas others can write, the one test that every
+    // existing helper object is a superuser's in the set's schema, and the parameters narrowed
+    EXPECT_EQ(ran[0], "SELECT pg_catalog.current_schema()");
+    EXPECT_TRUE(ran[1].startsWith("SELECT n.nspname FROM pg_catalog.pg_namespace n")) << ran[1].toStdString();
+    EXPECT_TRUE(ran[2].startsWith("SELECT n.nspname AS object_schema")) << ran[2].toStdString();
+    EXPECT_EQ(ran[3], basMisc::ObjectExistsQuery("corvane_param", basMisc::okTable));
+    EXPECT_EQ(ran[4], "REVOKE INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER ON \"public\".corvane_param FROM public");
+    EXPECT_EQ(ran.mid(5), expected);
     EXPECT_EQ(logTexts().filter("Creating").size(), 0);
     EXPECT_TRUE(responder.messages.empty());
 }
@@ -145,13 +151,13 @@ TEST_F(HelperObjects, NonSuperuserCompleteSetMissingViewAndMissingRow) {
     Chk_HelperObjects();
     db.psql("UPDATE corvane_param SET param_value = '2.5' WHERE param_id = 1;");
 
-    // complete and current: no message, row 1 back at '2'
+    // complete and current: no message, and a plain user changes no parameter
     testenv::logOn(db, false);
     basMisc::ClearLogView();
     Chk_HelperObjects();
     EXPECT_TRUE(responder.messages.empty()) << responder.prompts().join("\n").toStdString();
     EXPECT_EQ(basGlobal::gAbort, 0);
-    EXPECT_EQ(db.psql("SELECT param_value FROM corvane_param WHERE param_id = 1"), "2");
+    EXPECT_EQ(db.psql("SELECT param_value FROM corvane_param WHERE param_id = 1"), "2.5");
 
     // one view missing: one message, gAbort -1, nothing created, row 1 untouched
     db.psql("DROP VIEW corvane_views; UPDATE corvane_param SET param_value = '2.5' WHERE param_id = 1;");

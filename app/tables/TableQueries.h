@@ -1,0 +1,34 @@
+#pragma once
+// The catalogue reads of the table browser, its designer and the constraint builder, for the
+// server of the session: the 7.x texts on 7.x servers, and on newer servers equivalents with
+// the same column names in the same order, read from pg_catalog directly (so a relation or
+// function planted in a schema of the search path takes no part), over the tables of the
+// schemas on the search path.
+#include <QString>
+
+namespace tables {
+
+// One row per table: table_name, table_oid, table_owner, table_acl, table_has_indexes,
+// table_has_rules, table_is_shared, table_has_triggers, table_has_primarykey, table_comments;
+// on newer servers also table_schema and table_relname, and table_name is qualified by its
+// schema where two schemas on the search path hold a table of that name.
+QString TablesQuery(bool showSystemTables);
+// The child rows of the listed tables.
+QString ColumnsQuery(bool showSystemColumns, bool showSystemTables);
+QString ChecksQuery(bool showSystemTables);
+QString ForeignKeysQuery(bool showSystemTables);
+// Rows per index column; newer servers add index_table_oid.
+QString PrimaryKeysQuery(bool showSystemTables);
+QString UniquesQuery(bool showSystemTables);
+
+// The user tables a new table may inherit from or refer to (key table_oid, text table_name).
+QString UserTablesQuery();
+// The user columns of a table picked by name, in position order.
+QString ReferencedColumnsQuery(const QString& tableName);
+
+// "SELECT version()" and the row count of a table (its name as statements write it), with the
+// functions bound to pg_catalog where a search path could put another schema before it.
+QString VersionQuery();
+QString CountQuery(const QString& quotedTable);
+
+} // namespace tables

@@ -1,0 +1,425 @@
+#include "frmAddTable.h"
+#include "SqlHelpers.h"
+#include "SqlText.h"
+#include "Statements.h"
+#include "Status.h"
+#include "StatusSurface.h"
+#include "TableQueries.h"
+#include "TypeList.h"
+#include "UpDown.h"
+#include "basGlobal.h"
+#include "controls/selector/Kx_AdoSelector.h"
+#include "frmTableConst.h"
+#include "frmTables.h"
+#include "platform/ado/Transaction.h"
+#include "platform/err/Err.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Layout.h"
+#include "platform/ui/Dialogs.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+const QString Serial = QStringLiteral("serial");
+
+void refuse(const QString& text) { ui::MsgBox(text, ui::vbExclamation | ui::vbOKOnly, QStringLiteral("Error")); }
+
+QPushButton* button(const QString& name, const QString& caption, const QString& tip) {
+    auto* b = new QPushButton(caption);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    return b;
+}
+
+QListWidget* list(const QString& name, const QString& tip) {
+    auto* l = new QListWidget;
+    l->setObjectName(name);
+    l->setToolTip(tip);
+    return l;
+}
+
+QStringList entries(const QListWidget* l) {
+    QStringList out;
+    for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
+    return out;
+}
+} // namespace
+
+frmAddTable::frmAddTable(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmAddTable"));
+    setWindowTitle(QStringLiteral("Table Designer"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    txtTable = new QLineEdit;
+    txtTable->setObjectName(QStringLiteral("txtTable"));
+    txtTable->setToolTip(QStringLiteral("Enter a name for the new Table"));
+    txtColumnName = new QLineEdit;
+    txtColumnName->setObjectName(QStringLiteral("txtColumnName"));
+    txtColumnName->setToolTip(QStringLiteral("Enter a name for the new Column"));
+    cboColumnType = new QComboBox;
+    cboColumnType->setObjectName(QStringLiteral("cboColumnType"));
+    cboColumnType->setToolTip(QStringLiteral("Select the data type for the new column"));
+    txtLength2 = new QLineEdit(QStringLiteral("1"));
+    txtLength2->setObjectName(QStringLiteral("txtLength2"));
+    txtLength2->setToolTip(QStringLiteral("Specify the length of the new column"));
+    udLength2 = new UpDown(txtLength2, 1, 1000);
+    udLength2->setObjectName(QStringLiteral("udLength2"));
+    txtLength = new QLineEdit(QStringLiteral("1"));
+    txtLength->setObjectName(QStringLiteral("txtLength"));
+    txtLength->setToolTip(QStringLiteral("Specify the length of the new column"));
+    udLength = new UpDown(txtLength, 0, 10485760);
+    udLength->setObjectName(QStringLiteral("udLength"));
+    chkColumnNull = new QCheckBox(QStringLiteral("Restrict null values?"));
+    chkColumnNull->setObjectName(QStringLiteral("chkColumnNull"));
+    chkColumnNull->setToolTip(QStringLiteral("Select to specify that data is required"));
+    chkColumnNull->setLayoutDirection(Qt::RightToLeft);   // caption on the left
+    chkPrimaryKey = new QCheckBox(QStringLiteral("Primary Key?"));
+    chkPrimaryKey->setObjectName(QStringLiteral("chkPrimaryKey"));
+    chkPrimaryKey->setToolTip(QStringLiteral("Select to specify that this column is the primary key."));
+    chkPrimaryKey->setLayoutDirection(Qt::RightToLeft);
+    txtDefault = new QLineEdit;
+    txtDefault->setObjectName(QStringLiteral("txtDefault"));
+    txtDefault->setToolTip(QStringLiteral("Enter a default value for the new Column"));
+
+    cmdAddColumn = button(QStringLiteral("cmdAddColumn"), QStringLiteral("&Add"), QStringLiteral("Add the new Column to the Table definition"));
+    cmdDeleteColumn = button(QStringLiteral("cmdDeleteColumn"), QStringLiteral("D&el"), QStringLiteral("Delete the selected Column from the Table definition"));
+    cmdDown = button(QStringLiteral("cmdDown"), QStringLiteral("D&own"), QStringLiteral("Move the selected Column down the list"));
+    cmdUp = button(QStringLiteral("cmdUp"), QStringLiteral("&Up"), QStringLiteral("Move the selected Column up the list"));
+    cmdAddConstraint = button(QStringLiteral("cmdAddConstraint"), QStringLiteral("Add"), QStringLiteral("Add the entered constraint"));
+    cmdDeleteConstraint = button(QStringLiteral("cmdDeleteConstraint"), QStringLiteral("Del"), QStringLiteral("Remove the selected constraint"));
+    cmdDownConstraint = button(QStringLiteral("cmdDownConstraint"), QStringLiteral("Down"), QStringLiteral("Move the selected constraint down the list"));
+    cmdUpConstraint = button(QStringLiteral("cmdUpConstraint"), QStringLiteral("Up"), QStringLiteral("Move the selected constraint up the list"));
+    cmdAddInherit = button(QStringLiteral("cmdAddInherit"), QStringLiteral("Add"), QStringLiteral("Add the selected Table to the Inherit list"));
+    cmdDeleteInherit = button(QStringLiteral("cmdDeleteInherit"), QStringLiteral("Del"), QStringLiteral("Remove the selected Table from the Inherit list"));
+    cmdDownInherit = button(QStringLiteral("cmdDownInherit"), QStringLiteral("Down"), QStringLiteral("Move the selected table down the Inherit list"));
+    cmdUpInherit = button(QStringLiteral("cmdUpInherit"), QStringLiteral("Up"), QStringLiteral("Move the selected Table up the Inherit list"));
+    cmdCreate = button(QStringLiteral("cmdCreate"), QStringLiteral("&Create Table"), QStringLiteral("Creates the new Table"));
+    kxsTables = new Kx_AdoSelector;
+    kxsTables->setObjectName(QStringLiteral("kxsTables"));
+    kxsTables->setToolTip(QStringLiteral("Select a Table to be inherited by the new table"));
+    lstColumns = list(QStringLiteral("lstColumns"), QStringLiteral("Displays the current Column definitions for the new Table"));
+    lstConstraints = list(QStringLiteral("lstConstraints"), QStringLiteral("Displays the list of Constraints"));
+    lstInherits = list(QStringLiteral("lstInherits"), QStringLiteral("Displays the list of Inherited Tables"));
+
+    auto* grid = new QGridLayout(this);
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel(QStringLiteral("Table Name")));
+    left->addWidget(txtTable);
+    auto* def = new QGroupBox(QStringLiteral("Column Definition"));
+    auto* dg = new QGridLayout(def);
+    dg->addWidget(new QLabel(QStringLiteral("Name")), 0, 0);
+    dg->addWidget(txtColumnName, 0, 1, 1, 4);
+    dg->addWidget(new QLabel(QStringLiteral("Data Type")), 1, 0);
+    dg->addWidget(cboColumnType, 1, 1, 1, 4);
+    dg->addWidget(new QLabel(QStringLiteral("Length")), 2, 0);
+    dg->addWidget(txtLength2, 2, 1);
+    dg->addWidget(udLength2, 2, 2);
+    dg->addWidget(txtLength, 2, 3);
+    dg->addWidget(udLength, 2, 4);
+    dg->addWidget(chkColumnNull, 3, 0, 1, 5, Qt::AlignLeft);
+    dg->addWidget(chkPrimaryKey, 4, 0, 1, 5, Qt::AlignLeft);
+    dg->addWidget(new QLabel(QStringLiteral("Default")), 5, 0);
+    dg->addWidget(txtDefault, 5, 1, 1, 4);
+    auto* colButtons = new QHBoxLayout;
+    for (QPushButton* b : {cmdAddColumn, cmdDeleteColumn, cmdDown, cmdUp}) colButtons->addWidget(b);
+    dg->addLayout(colButtons, 6, 0, 1, 5);
+    left->addWidget(def);
+    auto* cons = new QGroupBox(QStringLiteral("Constraints"));
+    auto* cg = new QHBoxLayout(cons);
+    for (QPushButton* b : {cmdAddConstraint, cmdDeleteConstraint, cmdDownConstraint, cmdUpConstraint}) cg->addWidget(b);
+    left->addWidget(cons);
+    auto* inh = new QGroupBox(QStringLiteral("Inherits"));
+    auto* ig = new QVBoxLayout(inh);
+    ig->addWidget(kxsTables);
+    auto* ib = new QHBoxLayout;
+    for (QPushButton* b : {cmdAddInherit, cmdDeleteInherit, cmdDownInherit, cmdUpInherit}) ib->addWidget(b);
+    ig->addLayout(ib);
+    left->addWidget(inh);
+    // the inputs keep their designed width; the lists take the rest of the window
+    auto* inputs = new QWidget;
+    inputs->setLayout(left);
+    left->setContentsMargins(0, 0, 0, 0);
+    inputs->setFixedWidth(forms::TwipsToPixels(3300));
+    grid->addWidget(inputs, 0, 0, 4, 1);
+    grid->addWidget(lstColumns, 0, 1);
+    grid->addWidget(lstConstraints, 1, 1);
+    grid->addWidget(lstInherits, 2, 1);
+    grid->addWidget(cmdCreate, 3, 1, Qt::AlignRight);
+    grid->setColumnStretch(1, 1);
+
+    txtLength2->hide();
+    udLength2->hide();
+    for (QWidget* w : {static_cast<QWidget*>(txtLength2), static_cast<QWidget*>(udLength2), static_cast<QWidget*>(txtLength),
+                       static_cast<QWidget*>(udLength)})
+        w->setEnabled(false);
+
+    connect(txtTable, &QLineEdit::textChanged, this, [this] { txtTable_Change(); });
+    connect(cboColumnType, &QComboBox::activated, this, [this] { cboColumnType_Click(); });
+    const std::pair<QPushButton*, void (frmAddTable::*)()> clicks[] = {
+        {cmdAddColumn, &frmAddTable::cmdAddColumn_Click},         {cmdDeleteColumn, &frmAddTable::cmdDeleteColumn_Click},
+        {cmdUp, &frmAddTable::cmdUp_Click},                       {cmdDown, &frmAddTable::cmdDown_Click},
+        {cmdAddConstraint, &frmAddTable::cmdAddConstraint_Click}, {cmdDeleteConstraint, &frmAddTable::cmdDeleteConstraint_Click},
+        {cmdUpConstraint, &frmAddTable::cmdUpConstraint_Click},   {cmdDownConstraint, &frmAddTable::cmdDownConstraint_Click},
+        {cmdAddInherit, &frmAddTable::cmdAddInherit_Click},       {cmdDeleteInherit, &frmAddTable::cmdDeleteInherit_Click},
+        {cmdUpInherit, &frmAddTable::cmdUpInherit_Click},         {cmdDownInherit, &frmAddTable::cmdDownInherit_Click},
+        {cmdCreate, &frmAddTable::cmdCreate_Click},
+    };
+    for (const auto& [b, handler] : clicks) connect(b, &QPushButton::clicked, this, [this, h = handler] { (this->*h)(); });
+    Form_Load();
+}
+
+void frmAddTable::Form_Load() {
+    platform::trap(
+        QStringLiteral("frmAddTable, Form_Load"),
+        [this] {
+            basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
+            forms::SetTwipsSize(this, 7140, 5625);
+            basMisc::BeginStatus(QStringLiteral("Retrieving data types..."));
+            QStringList names = basMisc::TypeNames();
+            names << Serial;
+            names.sort();
+            cboColumnType->addItems(names);
+            cboColumnType->setCurrentIndex(-1);
+            if (StatusSurface* s = basMisc::statusSurface()) s->setPanel(1, QStringLiteral("Retrieving table names..."));
+            kxsTables->setConnect(basGlobal::gConnectString);
+            kxsTables->setSQL(tables::UserTablesQuery());
+            basMisc::LogLine(QStringLiteral("Executing: ") + kxsTables->SQL());
+            kxsTables->LoadList();
+            SerialColumn.clear();
+            basMisc::EndStatus();
+            Gen_SQL();
+        },
+        [] { basMisc::EndStatus(); });
+}
+
+void frmAddTable::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    Form_Resize();
+}
+
+void frmAddTable::Form_Resize() {
+    platform::trap(QStringLiteral("frmAddTable, Form_Resize"), [this] {
+        if (isMinimized() || isMaximized()) return;
+        // the height is the designed one, the width at least the designed one
+        const QSize designed = QSize(forms::TwipsToPixels(7140), forms::TwipsToPixels(5625)).expandedTo(minimumSizeHint());
+        const QSize wanted(std::max(width(), designed.width()), designed.height());
+        if (size() != wanted) resize(wanted);
+    });
+}
+
+tables::TableDesign frmAddTable::design() const {
+    return {txtTable->text(), entries(lstColumns), entries(lstConstraints), entries(lstInherits)};
+}
+
+QString frmAddTable::serialFragment() const {
+    return tables::SerialFragment(SerialColumn, txtTable->text(), basGlobal::gServerProfile.modern());
+}
+
+// Servers with schemas check the default's sequence when the table is made, so the sequence
+// comes first there; 7.x servers take them in the designer's own order.
+QStringList frmAddTable::statements() const {
+    const QString create = tables::CreateTableStatement(design());
+    if (SerialColumn.isEmpty()) return {create};
+    const QString sequence = tables::CreateSequenceStatement(txtTable->text());
+    if (basGlobal::gServerProfile.modern()) return {sequence, create};
+    return {create, sequence};
+}
+
+void frmAddTable::Gen_SQL() {
+    platform::trap(QStringLiteral("frmAddTable, Gen_SQL"), [this] {
+        QString preview = tables::CreateTablePreview(design());
+        if (!SerialColumn.isEmpty()) {
+            const QString sequence = tables::CreateSequenceStatement(txtTable->text()) + QStringLiteral(";");
+            preview = basGlobal::gServerProfile.modern() ? sequence + QStringLiteral("\r\n") + preview
+                                                          : preview + QStringLiteral(";\r\n") + sequence;
+        }
+        basMisc::SetSQLView(preview);
+    });
+}
+
+void frmAddTable::txtTable_Change() {
+    platform::trap(QStringLiteral("frmAddTable, txtTable_Change"), [this] { Gen_SQL(); });
+}
+
+void frmAddTable::cboColumnType_Click() {
+    platform::trap(QStringLiteral("frmAddTable, cboColumnType_Click"), [this] {
+        const QString t = cboColumnType->currentIndex() < 0 ? QString() : cboColumnType->currentText();
+        const bool character = t == QLatin1String("varchar") || t == QLatin1String("bpchar") || t == QLatin1String("char");
+        const bool numeric = t == QLatin1String("numeric");
+        const bool serial = t == Serial;
+        if (character || numeric)
+            txtLength->setText(QStringLiteral("1"));
+        else
+            txtLength->clear();
+        txtLength->setEnabled(character || numeric);
+        udLength->setEnabled(character || numeric);
+        txtLength2->setVisible(numeric);
+        udLength2->setVisible(numeric);
+        txtLength2->setEnabled(numeric);
+        udLength2->setEnabled(numeric);
+        if (numeric) txtLength2->setText(QStringLiteral("1"));
+        txtDefault->setEnabled(!serial);
+        chkColumnNull->setEnabled(!serial);
+        chkPrimaryKey->setEnabled(!serial);
+    });
+}
+
+void frmAddTable::cmdAddColumn_Click() {
+    platform::trap(QStringLiteral("frmAddTable, cmdAddColumn_Click"), [this] {
+        if (txtColumnName->text().isEmpty()) return refuse(QStringLiteral("You must enter a column name!"));
+        if (cboColumnType->currentIndex() < 0) return refuse(QStringLiteral("You must select a data type!"));
+        const QString type = cboColumnType->currentText();
+        if (type == Serial) {
+            if (txtTable->text().isEmpty()) return refuse(QStringLiteral("You must specify a table name before you add a serial column!"));
+            if (!SerialColumn.isEmpty()) return refuse(QStringLiteral("You can only specify one serial column per table!"));
+            ui::MsgBox(QStringLiteral("A column of type 'int4' will be created which will have a default value derived from a sequence "
+                                      "which will also be created for you. A unique index will be created on this column."),
+                       ui::vbInformation | ui::vbOKOnly, QStringLiteral("Serial Column"));
+            SerialColumn = txtColumnName->text();
+            lstColumns->addItem(serialFragment());
+            txtColumnName->clear();
+            cboColumnType->removeItem(cboColumnType->currentIndex());
+            cboColumnType->setCurrentIndex(-1);
+            chkPrimaryKey->setEnabled(false);
+            txtTable->setEnabled(false);
+            Gen_SQL();
+            return;
+        }
+        tables::ColumnDefinition c;
+        c.name = txtColumnName->text();
+        c.type.type = type;
+        c.type.lengthOn = txtLength->isEnabled();
+        c.type.length = txtLength->text();
+        c.type.secondOn = !txtLength2->isHidden();
+        c.type.second = txtLength2->text();
+        c.type.secondIsPrecision = true;
+        c.defaultText = txtDefault->isEnabled() ? txtDefault->text() : QString();
+        c.notNull = chkColumnNull->isChecked();
+        c.primaryKey = chkPrimaryKey->isEnabled() && chkPrimaryKey->isChecked();
+        lstColumns->addItem(tables::ColumnFragment(c));
+        if (c.primaryKey) {
+            chkPrimaryKey->setChecked(false);
+            chkPrimaryKey->setEnabled(false);
+        }
+        txtColumnName->clear();
+        txtDefault->clear();
+        Gen_SQL();
+    });
+}
+
+void frmAddTable::addSerialType() {
+    QStringList names;
+    for (int i = 0; i < cboColumnType->count(); ++i) names << cboColumnType->itemText(i);
+    int at = 0;
+    while (at < names.size() && names.at(at) < Serial) ++at;
+    const int current = cboColumnType->currentIndex();
+    cboColumnType->insertItem(at, Serial);
+    cboColumnType->setCurrentIndex(current < 0 ? -1 : (current >= at ? current + 1 : current));
+}
+
+void frmAddTable::cmdDeleteColumn_Click() {
+    platform::trap(QStringLiteral("frmAddTable, cmdDeleteColumn_Click"), [this] {
+        const int row = lstColumns->currentRow();
+        if (row < 0 || !lstColumns->item(row)->isSelected()) return refuse(QStringLiteral("You must select a column to delete!"));
+        const QString fragment = lstColumns->item(row)->text();
+        if (fragment.contains(QStringLiteral("PRIMARY KEY"))) chkPrimaryKey->setEnabled(true);
+        if (!SerialColumn.isEmpty() && fragment == serialFragment()) {
+            SerialColumn.clear();
+            addSerialType();
+            txtTable->setEnabled(true);
+        }
+        delete lstColumns->takeItem(row);
+        Gen_SQL();
+    });
+}
+
+void frmAddTable::move(QListWidget* l, int by, const QString& word, const QString& where) {
+    platform::trap(QStringLiteral("frmAddTable, ") + where, [&] {
+        const int row = l->currentRow();
+        if (row < 0 || !l->item(row)->isSelected()) return refuse(QStringLiteral("You must select a ") + word + QStringLiteral(" to move!"));
+        if (by < 0 && row == 0) return refuse(QStringLiteral("This ") + word + QStringLiteral(" is already at the top!"));
+        if (by > 0 && row == l->count() - 1) return refuse(QStringLiteral("This ") + word + QStringLiteral(" is already at the bottom!"));
+        QListWidgetItem* item = l->takeItem(row);
+        l->insertItem(row + by, item);
+        l->setCurrentItem(item);
+        item->setSelected(true);
+        Gen_SQL();
+    });
+}
+
+void frmAddTable::remove(QListWidget* l, const QString& message, const QString& where) {
+    platform::trap(QStringLiteral("frmAddTable, ") + where, [&] {
+        const int row = l->currentRow();
+        if (row < 0 || !l->item(row)->isSelected()) return refuse(message);
+        delete l->takeItem(row);
+        Gen_SQL();
+    });
+}
+
+void frmAddTable::cmdUp_Click() { move(lstColumns, -1, QStringLiteral("column"), QStringLiteral("cmdUp_Click")); }
+void frmAddTable::cmdDown_Click() { move(lstColumns, 1, QStringLiteral("column"), QStringLiteral("cmdDown_Click")); }
+void frmAddTable::cmdUpConstraint_Click() { move(lstConstraints, -1, QStringLiteral("constraint"), QStringLiteral("cmdUpConstraint_Click")); }
+void frmAddTable::cmdDownConstraint_Click() { move(lstConstraints, 1, QStringLiteral("constraint"), QStringLiteral("cmdDownConstraint_Click")); }
+void frmAddTable::cmdUpInherit_Click() { move(lstInherits, -1, QStringLiteral("table"), QStringLiteral("cmdUpInherit_Click")); }
+void frmAddTable::cmdDownInherit_Click() { move(lstInherits, 1, QStringLiteral("table"), QStringLiteral("cmdDownInherit_Click")); }
+void frmAddTable::cmdDeleteConstraint_Click() {
+    remove(lstConstraints, QStringLiteral("You must select a constraint to delete!"), QStringLiteral("cmdDeleteConstraint_Click"));
+}
+void frmAddTable::cmdDeleteInherit_Click() {
+    remove(lstInherits, QStringLiteral("You must select a table to remove!"), QStringLiteral("cmdDeleteInherit_Click"));
+}
+
+void frmAddTable::cmdAddConstraint_Click() {
+    platform::trap(QStringLiteral("frmAddTable, cmdAddConstraint_Click"), [this] {
+        forms::Show(forms::DefaultInstance<frmTableConst>());
+        Gen_SQL();
+    });
+}
+
+void frmAddTable::AddConstraint(const QString& clause) {
+    lstConstraints->addItem(clause);
+    Gen_SQL();
+}
+
+void frmAddTable::cmdAddInherit_Click() {
+    platform::trap(QStringLiteral("frmAddTable, cmdAddInherit_Click"), [this] {
+        if (kxsTables->Text().isEmpty()) return refuse(QStringLiteral("You must select a table to inherit!"));
+        lstInherits->addItem(basMisc::QuoteIdent(kxsTables->Caption()));
+        kxsTables->setText(QString());
+        Gen_SQL();
+    });
+}
+
+// The statements run as one transaction: a failure part-way (the table after its sequence)
+// leaves nothing behind, and the window stays as it was for another try.
+void frmAddTable::cmdCreate_Click() {
+    bool created = false;
+    platform::trap(
+        QStringLiteral("frmAddTable, cmdCreate_Click"),
+        [&] {
+            if (txtTable->text().isEmpty()) return refuse(QStringLiteral("You must enter a table name!"));
+            const QStringList sql = statements();
+            basMisc::BeginStatus(QStringLiteral("Creating Table..."));
+            {
+                ado::Transaction t(basGlobal::gConnection);
+                for (const QString& s : sql) basMisc::ExecuteLogged(s);
+                t.Commit();
+            }
+            for (const QString& s : sql) basMisc::LogQuery(s);
+            if (auto* browser = qobject_cast<frmTables*>(forms::FindByName(QStringLiteral("frmTables")))) browser->cmdRefresh_Click();
+            SerialColumn.clear();
+            basMisc::EndStatus();
+            created = true;
+        },
+        [] { basMisc::EndStatus(); });
+    if (created) forms::Unload(this);
+}

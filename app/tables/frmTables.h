@@ -1,0 +1,111 @@
+#pragma once
+// The table browser: the tables of the database as a tree under the datasource, each with its
+// columns, checks, foreign, primary and unique keys; the details of the clicked node in one of
+// seven frames beside it; and the table and column commands. The tables come from one query
+// per refresh, the children of all tables from five queries at the first table click after it,
+// all kept open so that later clicks are answered from memory.
+#include "FrameStack.h"
+#include "KeyedTree.h"
+#include "Refreshable.h"
+#include "platform/ado/Ado.h"
+#include <QHash>
+#include <QWidget>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class frmTables : public QWidget, public Refreshable {
+    Q_OBJECT
+public:
+    explicit frmTables(QWidget* parent = nullptr);
+    ~frmTables() override;
+
+    void Form_Load();
+    void Form_Resize();
+    void Form_Unload();
+    void cmdRefresh_Click() override;
+    void chkTables_Click();
+    void chkFields_Click();
+    void trvBrowser_NodeClick(QTreeWidgetItem* node);
+
+    // The commands on the selected node.
+    void cmdAddTable_Click();
+    void cmdAddColumn_Click();
+    void cmdComment_Click();
+    void cmdDropTable_Click();
+    void cmdRenTable_Click();
+    void cmdRenColumn_Click();
+    void cmdData_Click();
+
+    // A listed table as statements name it.
+    struct TableInfo {
+        int row = -1;          // in rsTables
+        QString name;          // the relation's own name
+        QString schema;        // empty on servers without schemas
+        bool qualified = false;
+        QString display;       // the node's text
+        // The name for a statement: quoted, and qualified by its schema where the bare name is
+        // shared by two schemas on the search path.
+        QString quoted() const;
+    };
+    // The table of a "T:" node; nullptr for any other node.
+    const TableInfo* tableOf(const QTreeWidgetItem* node) const;
+
+    KeyedTree* trvBrowser = nullptr;
+    FrameStack* fraDetails = nullptr;
+    QPushButton *cmdAddTable = nullptr, *cmdRenTable = nullptr, *cmdDropTable = nullptr, *cmdData = nullptr,
+                *cmdRenColumn = nullptr, *cmdAddColumn = nullptr, *cmdComment = nullptr, *cmdRefresh = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QCheckBox *chkTables = nullptr, *chkFields = nullptr;
+
+    QGroupBox *fraDatasource = nullptr, *fraTable = nullptr, *fraColumn = nullptr, *fraCheck = nullptr, *fraForeign = nullptr,
+              *fraPrimary = nullptr, *fraUnique = nullptr;
+    QLineEdit *txtUsername = nullptr, *txtTimeOut = nullptr, *txtdbVer = nullptr, *txtPlatform = nullptr, *txtCompiler = nullptr;
+    QLineEdit *txtOID = nullptr, *txtOwner = nullptr, *txtPermissions = nullptr, *txtRows = nullptr, *txtIndexes = nullptr,
+              *txtRules = nullptr, *txtShared = nullptr, *txtTriggers = nullptr, *txtPrimaryKey = nullptr;
+    QPlainTextEdit* txtComments = nullptr;
+    QLineEdit *txtColOID = nullptr, *txtNumber = nullptr, *txtLength = nullptr, *txtType = nullptr, *txtNotNull = nullptr,
+              *txtDefault = nullptr;
+    QPlainTextEdit* txtColComments = nullptr;
+    QLineEdit* txtCheckOID = nullptr;
+    QPlainTextEdit *txtCheckDefinition = nullptr, *txtCheckComments = nullptr;
+    QLineEdit *txtForeignOID = nullptr, *txtForeignTable = nullptr;
+    QPlainTextEdit *txtLocalColumns = nullptr, *txtForeignColumns = nullptr, *txtForeignComments = nullptr;
+    QLineEdit* txtPrimaryOID = nullptr;
+    QPlainTextEdit *txtPrimaryColumns = nullptr, *txtPrimaryComments = nullptr;
+    QLineEdit* txtUniqueOID = nullptr;
+    QPlainTextEdit *txtUniqueColumns = nullptr, *txtUniqueComments = nullptr;
+
+    // The cached recordsets, open between a refresh (or the first table click) and the next.
+    ado::Recordset rsTables, rsColumns, rsChecks, rsForeignKeys, rsPrimaryKeys, rsUniques;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildControls();
+    void showDatasource(int timeoutSeconds);
+    void showVersion();
+    void closeCached();
+    void loadChildren();
+    void addColumnNodes();
+    void addCheckNodes();
+    void addForeignKeyNodes();
+    void addKeyNodes(ado::Recordset& rs, QChar kind, int image, QHash<qint64, QList<int>>& rows);
+    void showTable(QTreeWidgetItem* node);
+    void showColumn(QTreeWidgetItem* node);
+    void showCheck(QTreeWidgetItem* node);
+    void showForeignKey(QTreeWidgetItem* node);
+    void showKey(QTreeWidgetItem* node, ado::Recordset& rs, const QHash<qint64, QList<int>>& rows, QLineEdit* oid,
+                 QPlainTextEdit* columns, QPlainTextEdit* comments);
+    // The selected table, or nullptr after the "not a table" message.
+    const TableInfo* selectedTable();
+    QString rootKey() const;
+
+    QHash<quint32, TableInfo> m_tables;            // by table OID
+    QHash<qint64, QList<int>> m_primaryRows, m_uniqueRows;   // rows of each index
+};

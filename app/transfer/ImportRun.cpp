@@ -1,0 +1,194 @@
+#include "ImportRun.h"
+#include "ImportFile.h"
+#include "ImportStatements.h"
+#include "Secrets.h"
+#include "Statements.h"
+#include "basGlobal.h"
+#include "platform/err/Err.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <algorithm>
+
+namespace transfer {
+
+namespace {
+// Error numbers of refusals that are not the server's: the file ended inside a record, and a
+// record the format or the encoding has no place for.
+constexpr qint32 kPastEndOfFile = 62;
+constexpr qint32 kBadRecord = 5;
+
+QString label(const char* text) { return QString::fromLatin1(text).leftJustified(10, QLatin1Char(' ')); }
+
+QElapsedTimer& clock() {
+    static QElapsedTimer t;
+    if (!t.isValid()) t.start();
+    return t;
+}
+} // namespace
+
+ImportRun::ImportRun(ImportJob job, QObject* parent) : QObject(parent), m_job(std::move(job)) {}
+
+void ImportRun::run() {
+    const int columns = int(m_job.columns.size());
+    ImportFile file;
+    if (!file.open(m_job.file))
+        throw platform::Error(platform::err::FileNotFound, file.errorString(), QStringLiteral("frmImport"));
+    ImportDecoder decoder(m_job.encoding);
+    if (!decoder.isValid())
+        throw platform::Error(platform::err::InvalidArgument, QStringLiteral("Unknown encoding: ") + m_job.encoding,
+                              QStringLiteral("frmImport"));
+    decoder.setConvertValueMarks(m_job.format.valueMarkTo.has_value());
+    ImportFormat& f = m_job.format;
+    f.valueMark = decoder.valueMark();
+    // Multi-row VALUES came with 8.2; older servers get one statement per record.
+    m_batches = basGlobal::gServerProfile.atLeast(8, 2);
+    m_bytesTotal = file.size();
+    m_batchLimit = std::max(1, batchRows);
+
+    ImportFile::Line line;
+    bool atEnd = false;
+    while (!m_stopRequested) {
+        if (!file.next(line)) {
+            atEnd = true;
+            break;
+        }
+        const qint64 first = line.number;
+        bool invalid = false;
+        QString text = decoder.decode(line.bytes, &invalid);
+        if (first == 1 && decoder.isUtf8() && text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+        RecordCheck check = CheckRecord(text, f, columns);
+        bool pastEnd = false;
+        while (check.state == RecordCheck::NeedMore) {
+            const QByteArray ending = line.ending;
+            if (!file.next(line)) {
+                pastEnd = true;
+                break;
+            }
+            bool bad = false;
+            text += QString::fromLatin1(ending) + decoder.decode(line.bytes, &bad);
+            invalid = invalid || bad;
+            check = CheckRecord(text, f, columns);
+        }
+        m_bytesRead = file.position();
+
+        // A refused record's block counts the records inserted before it: send those first.
+        const auto refuse = [this](auto&& write) {
+            flush();
+            write();
+        };
+        if (pastEnd) {
+            refuse([&] { recordError(kPastEndOfFile, QStringLiteral("Input past end of file"), text, first); });
+        } else if (check.state != RecordCheck::Complete) {
+            refuse([&] { parseError(CheckMessage(check, f), check.expected, check.found, text, first); });
+        } else if (invalid) {
+            refuse([&] {
+                recordError(kBadRecord, QStringLiteral("The record holds bytes that are not ") + decoder.name() +
+                                            QStringLiteral(" text, or a NUL."), text, first);
+            });
+        } else {
+            QString why;
+            std::optional<QStringList> values = SplitRecord(text, f, columns, &why);
+            if (!values) {
+                refuse([&] { recordError(kBadRecord, why, text, first); });
+            } else if (std::all_of(values->begin(), values->end(), [](const QString& v) { return v.isEmpty(); })) {
+                refuse([&] { recordError(kBadRecord, QStringLiteral("The record holds no values to import."), text, first); });
+            } else {
+                m_pendingChars += text.size() + 16 * columns;
+                m_pending.push_back({std::move(*values), std::move(text), first});
+                if (!m_batches || int(m_pending.size()) >= m_batchLimit || m_pendingChars >= batchChars) {
+                    flush();
+                    tick(false);
+                }
+            }
+        }
+    }
+    m_stopped = !atEnd;
+    flush();
+    m_bytesRead = file.position();
+    tick(true);
+}
+
+void ImportRun::flush() {
+    if (m_pending.empty()) return;
+    const qint64 errorsBefore = m_errors;
+    insertRange(0, m_pending.size());
+    // A refused batch is sent again in halves; where refusals are many (a wrong column
+    // order, say) smaller batches waste less, and clean ones grow back to the full size.
+    if (m_errors > errorsBefore) m_batchLimit = std::max(1, m_batchLimit / 8);
+    else m_batchLimit = std::min(batchRows, m_batchLimit * 2);
+    m_pending.clear();
+    m_pendingChars = 0;
+}
+
+void ImportRun::insertRange(size_t from, size_t to) {
+    if (to - from == 1) {
+        insertOne(m_pending[from]);
+        return;
+    }
+    std::vector<QStringList> rows;
+    rows.reserve(to - from);
+    for (size_t i = from; i < to; ++i) rows.push_back(m_pending[i].values);
+    // The view shows the batch's first row and which records it holds; laying out thousands
+    // of values again on every batch would cost more than sending them.
+    const QString shown = InsertBatchStatement(m_job.table, m_job.columns, {rows.front()}) + QStringLiteral(", ... [") +
+                          QString::number(to - from) + QStringLiteral(" records from lines ") +
+                          QString::number(m_pending[from].line) + QStringLiteral(" to ") +
+                          QString::number(m_pending[to - 1].line) + QLatin1Char(']');
+    try {
+        basMisc::ExecuteLoggedShortened(InsertBatchStatement(m_job.table, m_job.columns, rows), shown);
+        m_imported += qint64(to - from);
+    } catch (const platform::Error&) {
+        // Nothing of the statement stayed: find the refused records by halves, in file order.
+        const size_t mid = from + (to - from) / 2;
+        insertRange(from, mid);
+        insertRange(mid, to);
+    }
+}
+
+bool ImportRun::insertOne(const Pending& p) {
+    try {
+        basMisc::ExecuteLogged(InsertStatement(m_job.table, m_job.columns, p.values));
+        ++m_imported;
+        return true;
+    } catch (const platform::Error& e) {
+        recordError(e.Number, e.Description, p.text, p.line);
+        return false;
+    }
+}
+
+void ImportRun::parseError(const QString& message, qsizetype expected, qsizetype found, const QString& text, qint64 line) {
+    writeBlock({label("Tuple:") + QString::number(m_imported + 1), label("Line:") + QString::number(line),
+                label("Error:") + message, label("Expected:") + QString::number(expected),
+                label("Found:") + QString::number(found), QString(), label("Data:") + text, QString()});
+}
+
+void ImportRun::recordError(qint32 number, const QString& description, const QString& text, qint64 line) {
+    writeBlock({label("Tuple:") + QString::number(m_imported + 1), label("Line:") + QString::number(line),
+                label("Error:") + QString::number(number) + QStringLiteral(" - ") + description,
+                label("Data:") + text, QString()});
+}
+
+void ImportRun::writeBlock(const QStringList& lines) {
+    ++m_errors;
+    // Written whatever the logging setting says: the log file is where refused records go.
+    // A block that cannot be written stops the run, so no refusal goes unrecorded.
+    QFile log(basGlobal::gLogFile);
+    QByteArray out;
+    for (const QString& l : lines) out += basMisc::MaskSecrets(l).toUtf8() + "\r\n";
+    if (basGlobal::gLogFile.isEmpty() || !log.open(QIODevice::Append) || log.write(out) != out.size()) {
+        m_logFailed = true;
+        m_stopRequested = true;
+    }
+    tick(false);
+}
+
+void ImportRun::tick(bool force) {
+    const qint64 now = clock().elapsed();
+    if (!force && m_lastTick >= 0 && now - m_lastTick < 40) return;
+    m_lastTick = now;
+    emit progressed(m_imported, m_errors, m_bytesRead, m_bytesTotal);
+    QCoreApplication::processEvents();
+}
+
+} // namespace transfer

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The table browser on 10,000 tables of 10 columns each (a quarter with a primary key, a check
+# and a foreign key, another quarter with a primary key alone), on a private cluster of its own:
+# bench_tables beside psql's \dt and \d+.
+# Run after a build: bench/tables.sh [number of tables]; CORVANE_BENCH_WRAP="perf record -g --" profiles it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+count=${1:-10000}
+state=$(mktemp -d /tmp/corvane-bench.XXXXXX)
+export CORVANE_CLUSTER_ENV="$state/cluster.env"
+trap 'tests/support/pg_cluster.sh cleanup "$state" >/dev/null 2>&1 || true; rm -rf "$state"' EXIT
+tests/support/pg_cluster.sh setup "$state" >/dev/null
+# shellcheck disable=SC1090
+. "$CORVANE_CLUSTER_ENV"
+export PGPASSWORD="$CORVANE_PG_SU_PASSWORD"
+psql_args=(-X -q -h "$CORVANE_PG_HOST" -p "$CORVANE_PG_PORT" -U "$CORVANE_PG_SU")
+"$CORVANE_PG_BIN/psql" "${psql_args[@]}" -d postgres -c "CREATE DATABASE bench_tables" >/dev/null
+"$CORVANE_PG_BIN/psql" "${psql_args[@]}" -d bench_tables -v ON_ERROR_STOP=1 >/dev/null <<SQL
+DO \$\$
+BEGIN
+  FOR i IN 1..$count LOOP
+    IF i % 4 = 0 THEN
+      EXECUTE format('CREATE TABLE t%s (id int PRIMARY KEY, c1 text, c2 int CHECK (c2 > 0), c3 numeric(10,2), c4 varchar(20), '
+                     'c5 date, c6 bool, c7 int8, c8 timestamp, c9 int REFERENCES t%s)', i, i - 1);
+    ELSE
+      EXECUTE format('CREATE TABLE t%s (id int %s, c1 text, c2 int, c3 numeric(10,2), c4 varchar(20), c5 date, c6 bool, '
+                     'c7 int8, c8 timestamp, c9 int)', i, CASE WHEN i % 4 = 3 THEN 'PRIMARY KEY' ELSE '' END);
+    END IF;
+    IF i % 1000 = 0 THEN COMMIT; END IF;
+  END LOOP;
+END
+\$\$;
+VACUUM ANALYZE;
+SQL
+export ODBCSYSINI="$CORVANE_ODBCSYSINI"
+cs="Driver=PostgreSQL;Server=$CORVANE_PG_HOST;Port=$CORVANE_PG_PORT;Database=bench_tables;UID=$CORVANE_PG_SU;PWD=$PGPASSWORD"
+export PATH="$CORVANE_PG_BIN:$PATH"
+${CORVANE_BENCH_WRAP:-} env QT_QPA_PLATFORM=offscreen build/bin/bench_tables "$cs" "${psql_args[@]}" -d bench_tables

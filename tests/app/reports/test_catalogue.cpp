@@ -1,0 +1,207 @@
+// The report catalogue file: records read as the format says, rewrites that keep the previous file as the backup byte for byte, and no report lost by a rewrite.
+#include "ReportsFixture.h"
+#include "frmReportAdd.h"
+#include "frmReportManager.h"
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+using namespace reportstest;
+using basReports::ReadStatus;
+
+namespace {
+
+const QStringList kFirst{"Sizes", "Schema", "/srv/reports/sizes.cvr", "SELECT 1\r\nFROM x", "Ann", "Line one\r\nline two", "1", "0", "0"};
+const QStringList kSecond{"Caf\u00E9 Users", "Security", "/srv/reports/users.cvr", "SELECT 2", "", "", "0", "1", "1"};
+
+TEST(CatalogueFormat, ReadsRecordsAsTheFormatSays) {
+    const QString folder = QStringLiteral("/data/Reports");
+    const QByteArray sixteen = record({"N", "C", "F", "S", "", "", "1", "0", "0"});
+    ASSERT_EQ(sixteen.size(), 16);
+    const struct {
+        QByteArray bytes;
+        ReadStatus status;
+        int reports;
+        const char* what;
+    } cases[] = {
+        {sixteen.left(15), ReadStatus::CorruptOrMissing, 0, "15 characters"},
+        {sixteen, ReadStatus::Complete, 1, "one record of 16 characters"},
+        {QByteArray(), ReadStatus::Complete, 0, "the empty catalogue"},
+        {record(kFirst) + record(kSecond).chopped(1), ReadStatus::Complete, 1, "a last record without its terminator"},
+        {QByteArray("no terminator in here at all"), ReadStatus::Complete, 0, "16 or more characters, no 0xFE"},
+        {record(kFirst) + record(kFirst.mid(0, 8)) + record(kSecond), ReadStatus::Corrupt, 1, "eight fields"},
+        {record(kFirst) + record(kFirst + QStringList{"x"}), ReadStatus::Corrupt, 1, "ten fields"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = basReports::ParseCatalogue(c.bytes, folder);
+        EXPECT_EQ(parsed.status, c.status) << c.what;
+        EXPECT_EQ(int(parsed.reports.size()), c.reports) << c.what;
+    }
+
+    const auto two = basReports::ParseCatalogue(record(kFirst) + record(kSecond), folder).reports;
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[0].Name, QStringLiteral("Sizes"));
+    EXPECT_EQ(two[0].Category, QStringLiteral("Schema"));
+    EXPECT_EQ(two[0].SQL, QStringLiteral("SELECT 1\r\nFROM x"));
+    EXPECT_EQ(two[0].Description, QStringLiteral("Line one\r\nline two"));
+    EXPECT_TRUE(two[0].GroupTree);
+    EXPECT_FALSE(two[0].TableCache);
+    EXPECT_EQ(two[1].Name, QStringLiteral("Caf\u00E9 Users"));   // single-byte text
+    EXPECT_TRUE(two[1].SequenceCache);
+}
+
+TEST(CatalogueFormat, FlagsAndFilePaths) {
+    const struct {
+        const char* flag;
+        bool on;
+    } flags[] = {{"1", true}, {"0", false}, {"x", false}, {"yes", false}, {"", false}, {" 1", false}, {"11", false}};
+    for (const auto& f : flags) {
+        const auto r = basReports::ParseCatalogue(record({"Name", "Cat", "File", "SQL", "", "", f.flag, f.flag, f.flag}), QStringLiteral("/d"));
+        ASSERT_EQ(r.reports.size(), 1u) << f.flag;
+        EXPECT_EQ(r.reports[0].GroupTree, f.on) << f.flag;
+        EXPECT_EQ(r.reports[0].SequenceCache, f.on) << f.flag;
+        // written back as "1" or "0"
+        std::vector<ReportDef> all{ReportDef(), r.reports[0]};
+        EXPECT_EQ(basReports::BuildCatalogue(all).right(6), QByteArray(f.on ? "1\xFD" "1\xFD" "1\xFE" : "0\xFD" "0\xFD" "0\xFE"));
+    }
+    const struct {
+        const char *stored, *inMemory;
+    } paths[] = {
+        {"sizes.cvr", "/d/sizes.cvr"},
+        {"sub/sizes.cvr", "/d/sub/sizes.cvr"},
+        {"/abs/sizes.cvr", "/abs/sizes.cvr"},
+        {"C:\\Reports\\sizes.rpt", "C:\\Reports\\sizes.rpt"},
+        {"\\\\server\\share\\s.rpt", "/d/\\\\server\\share\\s.rpt"},
+    };
+    for (const auto& p : paths)
+        EXPECT_EQ(basReports::AbsoluteReportFile(QString::fromLatin1(p.stored), QStringLiteral("/d")), QString::fromLatin1(p.inMemory));
+}
+
+// Fills the add-report window and presses its button.
+void addReport(const QString& file, const QString& name, const QString& category, const QString& sql,
+               const QString& author = {}, const QString& description = {}, bool tree = false) {
+    auto* add = forms::DefaultInstance<frmReportAdd>();
+    add->txtFile->setText(file);
+    add->txtName->setText(name);
+    add->txtCategory->setText(category);
+    add->txtAuthor->setText(author);
+    add->txtDescription->setPlainText(description);
+    add->txtSQL->setPlainText(sql);
+    add->chkGroupTree->setChecked(tree);
+    add->cmdAdd_Click();
+    flushClosed();
+}
+
+TEST_F(ReportsTest, AddAndRemoveRewriteWithTheOldFileAsBackup) {
+    const QStringList relative{"Local", "Schema", "local.cvr", "SELECT 3", "", "", "0", "0", "0"};
+    const QByteArray original = record(kFirst) + record(kSecond) + record(relative);
+    writeAll(dat(), original);
+    writeAll(bak(), "an older generation");
+    auto* manager = forms::DefaultInstance<frmReportManager>();
+    ASSERT_EQ(basGlobal::gReports.size(), 4u);
+    EXPECT_EQ(basGlobal::gReports[3].File, folder + QStringLiteral("/local.cvr"));
+
+    addReport(QStringLiteral("new.cvr"), QStringLiteral("Newest"), QStringLiteral("Schema"), QStringLiteral("SELECT 4\nFROM y"),
+              QStringLiteral("Bo"), QStringLiteral("two\nlines"), true);
+    EXPECT_TRUE(responder.messages.empty()) << responder.prompts().join('\n').toStdString();
+    EXPECT_EQ(readAll(bak()), original);
+    // the relative file comes back absolute; the new report, as typed, is the last record
+    QStringList absolute = relative;
+    absolute[2] = folder + QStringLiteral("/local.cvr");
+    const QByteArray added = record(kFirst) + record(kSecond) + record(absolute) +
+                             record({"Newest", "Schema", "new.cvr", "SELECT 4\r\nFROM y", "Bo", "two\r\nlines", "1", "0", "0"});
+    EXPECT_EQ(readAll(dat()), added);
+    ASSERT_EQ(basGlobal::gReports.size(), 5u);
+    EXPECT_EQ(basGlobal::gReports[4].File, folder + QStringLiteral("/new.cvr"));   // absolute once read again
+    EXPECT_EQ(forms::FindByName(QStringLiteral("frmReportAdd")), nullptr);          // the window closed
+
+    // Remove the second report: the rest keep their order and move up.
+    QTreeWidgetItem* cafe = manager->trvReports->findItems(QStringLiteral("Caf\u00E9 Users"), Qt::MatchRecursive).value(0);
+    ASSERT_TRUE(cafe);
+    manager->trvReports->setCurrentItem(cafe);
+    responder.answers.push_back(ui::vbYes);
+    manager->cmdRemove_Click();
+    EXPECT_EQ(responder.messages.back().title, QStringLiteral("Remove Report?"));
+    EXPECT_EQ(readAll(bak()), added);
+    QStringList newest{"Newest", "Schema", folder + QStringLiteral("/new.cvr"), "SELECT 4\r\nFROM y", "Bo", "two\r\nlines", "1", "0", "0"};
+    EXPECT_EQ(readAll(dat()), record(kFirst) + record(absolute) + record(newest));
+    EXPECT_EQ(basGlobal::gReports.size(), 4u);
+}
+
+TEST_F(ReportsTest, FirstReportWithoutACatalogueFile) {
+    writeAll(bak(), "kept");   // a backup with no catalogue to take its place stays
+    forms::DefaultInstance<frmReportManager>();
+    ASSERT_EQ(responder.messages.size(), 1u);
+    EXPECT_TRUE(responder.messages[0].prompt.endsWith(QStringLiteral("Reports.dat) is corrupt or missing!")));
+    addReport(QStringLiteral("/r/a.cvr"), QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("SELECT 1"));
+    EXPECT_EQ(responder.messages.size(), 1u);
+    EXPECT_EQ(readAll(dat()), record({"A", "C", "/r/a.cvr", "SELECT 1", "", "", "0", "0", "0"}));
+    EXPECT_EQ(readAll(bak()), QByteArray("kept"));
+    EXPECT_EQ(basGlobal::gReports.size(), 2u);
+}
+
+TEST_F(ReportsTest, FirstReportIntoAFolderThatDoesNotExist) {
+    QDir(folder).removeRecursively();
+    addReport(QStringLiteral("/r/a.cvr"), QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("SELECT 1"));
+    EXPECT_EQ(readAll(dat()), record({"A", "C", "/r/a.cvr", "SELECT 1", "", "", "0", "0", "0"}));
+    auto* manager = qobject_cast<frmReportManager*>(forms::FindByName(QStringLiteral("frmReportManager")));
+    ASSERT_TRUE(manager);   // loaded by the add, showing the new report
+    EXPECT_EQ(manager->trvReports->findItems(QStringLiteral("A"), Qt::MatchRecursive).size(), 1);
+}
+
+TEST_F(ReportsTest, RemovingTheOnlyReportLeavesAnEmptyCatalogue) {
+    writeAll(dat(), record(kFirst));
+    auto* manager = forms::DefaultInstance<frmReportManager>();
+    manager->trvReports->setCurrentItem(manager->trvReports->findItems(QStringLiteral("Sizes"), Qt::MatchRecursive).value(0));
+    responder.answers.push_back(ui::vbYes);
+    manager->cmdRemove_Click();
+    EXPECT_EQ(readAll(dat()), QByteArray());
+    EXPECT_EQ(readAll(bak()), record(kFirst));
+    // no "corrupt" message, and the tree no longer shows the removed report
+    EXPECT_EQ(responder.messages.size(), 1u) << responder.prompts().join('\n').toStdString();
+    ASSERT_EQ(manager->trvReports->topLevelItemCount(), 1);
+    EXPECT_EQ(manager->trvReports->topLevelItem(0)->childCount(), 0);
+    EXPECT_EQ(basGlobal::gReports.size(), 1u);
+}
+
+TEST_F(ReportsTest, NoRewriteAfterAReadingThatStoppedEarly) {
+    const QByteArray damaged = record(kFirst) + record(kFirst.mid(0, 8)) + record(kSecond);
+    writeAll(dat(), damaged);
+    auto* manager = forms::DefaultInstance<frmReportManager>();
+    ASSERT_EQ(responder.messages.size(), 1u);
+    EXPECT_TRUE(responder.messages[0].prompt.endsWith(QStringLiteral("Reports.dat) is corrupt!")));
+    EXPECT_EQ(basGlobal::gReports.size(), 2u);   // the report before the fault
+
+    addReport(QStringLiteral("/r/a.cvr"), QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("SELECT 1"));
+    ASSERT_EQ(responder.messages.size(), 2u);
+    EXPECT_TRUE(responder.messages[1].prompt.contains(QStringLiteral("could not be read to its end")));
+    EXPECT_EQ(readAll(dat()), damaged);
+    EXPECT_FALSE(QFile::exists(bak()));
+    EXPECT_NE(forms::FindByName(QStringLiteral("frmReportAdd")), nullptr);   // stays open with what was typed
+
+    // Removing is refused the same way (the tree still holds its old, empty state).
+    writeAll(dat(), record(kFirst));
+    manager->Refresh_List();
+    writeAll(dat(), damaged);
+    manager->Refresh_List();   // stops early again; the tree keeps the node of the last good reading
+    auto* node = manager->trvReports->findItems(QStringLiteral("Sizes"), Qt::MatchRecursive).value(0);
+    ASSERT_TRUE(node);
+    manager->trvReports->setCurrentItem(node);
+    responder.answers.push_back(ui::vbYes);
+    manager->cmdRemove_Click();
+    EXPECT_TRUE(responder.messages.back().prompt.contains(QStringLiteral("could not be read to its end")));
+    EXPECT_EQ(readAll(dat()), damaged);
+}
+
+TEST_F(ReportsTest, TextsTheFileCannotHoldAreRefused) {
+    writeAll(dat(), record(kFirst));
+    forms::DefaultInstance<frmReportManager>();
+    for (const QString& name : {QStringLiteral("Caf\u00FE"), QStringLiteral("\u00FDes"), QStringLiteral("\u041E\u0442\u0447\u0451\u0442")}) {
+        addReport(QStringLiteral("/r/a.cvr"), name, QStringLiteral("C"), QStringLiteral("SELECT 1"));
+        EXPECT_TRUE(responder.messages.back().prompt.contains(QStringLiteral("can only hold"))) << name.toStdString();
+    }
+    EXPECT_EQ(readAll(dat()), record(kFirst));
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+// The table browser on the real server: every table listed once (partitioned, inherited, quoted
+// and look-alike names included, shadowed names qualified), children loaded at the first table
+// click, and every details frame matching the catalogue.
+#include "TablesFixture.h"
+#include "frmTables.h"
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+QString schemaSql() {
+    QFile f(QStringLiteral(CORVANE_TABLES_SCHEMA));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(f.readAll());
+}
+} // namespace
+
+struct Browser : TablesSession {
+    frmTables* f = nullptr;
+    void SetUp() override {
+        TablesSession::SetUp();
+        db->psql(schemaSql());
+        basGlobal::gConnection.Execute("SET search_path = public, other");
+        f = forms::DefaultInstance<frmTables>();
+    }
+    QStringList children(const QString& key) const {
+        QStringList out;
+        QTreeWidgetItem* n = f->trvBrowser->Find(key);
+        for (int i = 0; n && i < n->childCount(); ++i) out << n->child(i)->text(0);
+        return out;
+    }
+    QString oid(const QString& regclass) const { return q("SELECT '" + regclass + "'::regclass::oid"); }
+    QString tableKey(const QString& regclass) const { return "T:" + oid(regclass); }
+    QTreeWidgetItem* click(const QString& key) {
+        QTreeWidgetItem* n = f->trvBrowser->Find(key);
+        EXPECT_NE(n, nullptr) << key.toStdString();
+        if (!n) return nullptr;
+        f->trvBrowser->setSelectedItem(n);
+        f->trvBrowser_NodeClick(n);
+        return n;
+    }
+    // The child of a table with that text.
+    QString childKey(const QString& table, const QString& text) const {
+        QTreeWidgetItem* n = f->trvBrowser->Find(table);
+        for (int i = 0; n && i < n->childCount(); ++i)
+            if (n->child(i)->text(0) == text) return KeyedTree::Key(n->child(i));
+        ADD_FAILURE() << "no child " << text.toStdString() << " under " << table.toStdString();
+        return {};
+    }
+    static QString lines(QPlainTextEdit* e) { return e->toPlainText(); }
+};
+
+TEST_F(Browser, ListsEveryTableOnceWithShadowedNamesQualified) {
+    EXPECT_EQ(f->windowTitle(), "Tables");
+    EXPECT_TRUE(testenv::logTexts().contains("Loading Form: frmTables"));
+    const QString root = "D:" + basGlobal::gDatasource;
+    ASSERT_EQ(f->trvBrowser->topLevelItemCount(), 1);
+    EXPECT_EQ(f->trvBrowser->SelectedItem(), f->trvBrowser->Find(root));
+    EXPECT_TRUE(f->trvBrowser->Find(root)->isExpanded());
+    EXPECT_EQ(children(root), QStringList({"child", "events", "events_2026", "odd \"q'uote", "orders", "other.parent_b", "parent_a",
+                                           "pgbench_like", "public.parent_b"}));
+    EXPECT_TRUE(f->trvBrowser->Contains(tableKey("other.parent_b")));
+    EXPECT_TRUE(f->trvBrowser->Contains(tableKey("events")));
+    EXPECT_EQ(f->fraDetails->Visible(), static_cast<QWidget*>(f->fraDatasource));
+    EXPECT_EQ(f->txtUsername->text(), basGlobal::gUsername);
+    EXPECT_EQ(f->txtTimeOut->text(), QString::number(basGlobal::gConnection.ConnectionTimeout()));
+    EXPECT_TRUE(f->txtdbVer->text().startsWith("PostgreSQL 15"));
+    EXPECT_FALSE(f->txtPlatform->text().isEmpty());
+    EXPECT_FALSE(f->txtCompiler->text().isEmpty());
+    EXPECT_FALSE(f->rsColumns.IsOpen()) << "children wait for the first table click";
+
+    f->chkTables->click();   // system tables: the catalogue and the helper set as well
+    EXPECT_TRUE(children(root).contains("pg_class"));
+    EXPECT_TRUE(children(root).contains("corvane_desc"));
+    EXPECT_FALSE(children(root).contains("not_on_path"));
+    f->chkTables->click();
+    EXPECT_FALSE(children(root).contains("pg_class"));
+    EXPECT_TRUE(errors().isEmpty()) << errors().join("\n").toStdString();
+}
+
+TEST_F(Browser, FirstTableClickGivesEveryTableItsChildren) {
+    const QString orders = tableKey("orders");
+    click(orders);
+    EXPECT_EQ(f->fraDetails->Visible(), static_cast<QWidget*>(f->fraTable));
+    EXPECT_TRUE(f->trvBrowser->Find(orders)->isExpanded());
+    EXPECT_EQ(children(orders), QStringList({"id", "a_id", "b_code", "b_region", "orders_id_check", "fk_b", "orders_a_id_fkey",
+                                             "orders_b_code_b_region_key"}) ) ;
+    EXPECT_EQ(children(tableKey("parent_a")), QStringList({"id", "name", "price", "positive", "parent_a_pkey", "parent_a_name_key"}));
+    EXPECT_EQ(children(tableKey("child")), QStringList({"id", "name", "price", "extra", "positive"})) << "inherited columns and check";
+    EXPECT_EQ(children(tableKey("public.parent_b")), QStringList({"code", "region", "parent_b_pkey"}));
+    EXPECT_EQ(children(tableKey("other.parent_b")), QStringList({"z"}));
+    EXPECT_EQ(children(tableKey("events")), QStringList({"at", "v"}));
+    EXPECT_FALSE(f->trvBrowser->Find(tableKey("parent_a"))->isExpanded()) << "only the clicked table opens";
+
+    // A later click runs the row count alone.
+    basMisc::ClearLogView();
+    click(tableKey("parent_a"));
+    const QStringList later = testenv::executed();
+    EXPECT_EQ(later, QStringList({"SELECT pg_catalog.count(*) As records FROM \"parent_a\""}));
+    EXPECT_EQ(f->txtRows->text(), "2");
+    EXPECT_EQ(f->txtOID->text(), oid("parent_a"));
+    EXPECT_EQ(f->txtOwner->text(), basGlobal::gUsername);
+    EXPECT_EQ(f->txtIndexes->text(), "Yes");
+    EXPECT_EQ(f->txtPrimaryKey->text(), "Yes");
+    EXPECT_EQ(f->txtTriggers->text(), "Yes") << "the foreign key from orders puts triggers on it";
+    EXPECT_EQ(f->txtRules->text(), "No");
+    EXPECT_EQ(f->txtShared->text(), "No");
+
+    click(tableKey("\"odd \"\"q''uote\""));
+    EXPECT_EQ(testenv::executed().last(), "SELECT pg_catalog.count(*) As records FROM \"odd \"\"q'uote\"");
+    EXPECT_EQ(f->txtRows->text(), "0");
+    click(tableKey("other.parent_b"));
+    EXPECT_EQ(testenv::executed().last(), "SELECT pg_catalog.count(*) As records FROM \"other\".\"parent_b\"");
+    EXPECT_TRUE(errors().isEmpty()) << errors().join("\n").toStdString();
+}
+
+TEST_F(Browser, DetailsOfEveryKindMatchTheCatalogue) {
+    const QString parentA = tableKey("parent_a"), orders = tableKey("orders"), parentB = tableKey("public.parent_b");
+    click(parentA);
+
+    click(childKey(parentA, "price"));
+    EXPECT_EQ(f->fraDetails->Visible(), static_cast<QWidget*>(f->fraColumn));
+    EXPECT_EQ(f->txtType->text(), "numeric");
+    EXPECT_EQ(f->txtLength->text(), "10,2");
+    EXPECT_EQ(f->txtNumber->text(), "3");
+    EXPECT_EQ(f->txtDefault->text(), "0");
+    EXPECT_EQ(f->txtNotNull->text(), "No");
+    EXPECT_EQ(f->txtColOID->text(), QString::number(4294967296LL + oid("parent_a").toLongLong() * 2048 + 3 + 16));
+    click(childKey(parentA, "name"));
+    EXPECT_EQ(f->txtLength->text(), "20");
+    EXPECT_EQ(f->txtNotNull->text(), "Yes");
+
+    click(childKey(parentA, "positive"));
+    EXPECT_EQ(f->fraDetails->Visible(), static_cast<QWidget*>(f->fraCheck));
+    EXPECT_EQ(f->txtCheckOID->text(), q("SELECT oid FROM pg_constraint WHERE conname = 'positive' AND conrelid = 'parent_a'::regclass"));
+    EXPECT_EQ(lines(f->txtCheckDefinition), q("SELECT pg_get_expr(conbin, conrelid) FROM pg_constraint WHERE conname = 'positive' "
+                                              "AND conrelid = 'parent_a'::regclass"));
+
+    click(childKey(orders, "fk_b"));
+    EXPECT_EQ(f->fraDetails->Visible(), static_cast<QWidget*>(f->fraForeign));
+    EXPECT_EQ(f->txtForeignOID->text(), q("SELECT oid FROM pg_constraint WHERE conname = 'fk_b'"));
+    EXPECT_EQ(f->txtForeignTable->text(), "parent_b");
+    EXPECT_EQ(lines(f->txtLocalColumns), "1) b_code\n2) b_region\n");
+    EXPECT_EQ(lines(f->txtForeignColumns), "1) code\n2) region\n");
+    click(childKey(orders, "orders_a_id_fkey"));
+    EXPECT_EQ(lines(f->txtLocalColumns), "1) a_id\n");
+    EXPECT_EQ(lines(f->txtForeignColumns), "1) id\n");
+
+    click(childKey(parentB, "parent_b_pkey"));
+    EXPECT_EQ(f->fraDetails->Visible(), static_cast<QWidget*>(f->fraPrimary));
+    EXPECT_EQ(f->txtPrimaryOID->text(), oid("parent_b_pkey"));
+    EXPECT_EQ(lines(f->txtPrimaryColumns), "code\nregion\n");
+    click(childKey(orders, "orders_b_code_b_region_key"));
+    EXPECT_EQ(f->fraDetails->Visible(), static_cast<QWidget*>(f->fraUnique));
+    EXPECT_EQ(f->txtUniqueOID->text(), oid("orders_b_code_b_region_key"));
+    EXPECT_EQ(lines(f->txtUniqueColumns), "b_code\nb_region\n");
+
+    click("D:" + basGlobal::gDatasource);
+    EXPECT_EQ(f->fraDetails->Visible(), static_cast<QWidget*>(f->fraDatasource));
+    EXPECT_EQ(f->txtTimeOut->text(), QString::number(basGlobal::gConnection.CommandTimeout()));
+    EXPECT_TRUE(errors().isEmpty()) << errors().join("\n").toStdString();
+}
+
+TEST_F(Browser, SystemColumnsComeFirstWhenAsked) {
+    db->psql("COMMENT ON TABLE pgbench_like IS 'server side'; "
+             "INSERT INTO corvane_desc VALUES ('pgbench_like'::regclass::oid::int8, 'kept by us')");
+    f->chkFields->click();
+    const QString t = tableKey("pgbench_like");
+    click(t);
+    EXPECT_EQ(children(t), QStringList({"tableoid", "cmax", "xmax", "cmin", "xmin", "ctid", "n"}));
+    EXPECT_EQ(lines(f->txtComments), "kept by us") << "a user table's comment is the program's own";
+    f->chkFields->click();
+    EXPECT_TRUE(children(t).isEmpty()) << "the refresh drops the children";
+    click(t);
+    EXPECT_EQ(children(t), QStringList({"n"}));
+}

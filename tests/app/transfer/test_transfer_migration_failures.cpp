@@ -1,0 +1,169 @@
+// A migration that fails or is stopped part-way: what was committed before stays, the step that failed is rolled back, nothing after it is made, and a refused row costs only itself.
+#include "Commands.h"
+#include "MigrationFixture.h"
+#include "frmTypeMap.h"
+#include "platform/forms/Forms.h"
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+void threeTables(testenv::SqliteDatabase& src) {
+    src.exec({"CREATE TABLE a (id INTEGER PRIMARY KEY, v VARCHAR(3))", "CREATE TABLE b (id INTEGER PRIMARY KEY)",
+              "CREATE TABLE c (id INTEGER PRIMARY KEY)", "INSERT INTO a VALUES (1, 'x')", "INSERT INTO a VALUES (2, 'y')",
+              "INSERT INTO b VALUES (1)", "INSERT INTO c VALUES (1)"});
+}
+} // namespace
+
+TEST_F(MigrationTest, AFailedTableKeepsWhatCameBeforeAndMakesNothingAfter) {
+    logOn("mig_fail");
+    testenv::SqliteDatabase src("fail");
+    threeTables(src);
+    // A table of that name is already there: its CREATE TABLE is refused.
+    psql("CREATE TABLE b (other text); INSERT INTO b VALUES ('mine')");
+    frmMigration w;
+    chooseDatasource(w, src.dsn);
+    walk(w);
+    EXPECT_FALSE(w.cmdOK->isEnabled());
+    EXPECT_FALSE(w.cmdNext->isVisible());
+    ASSERT_FALSE(responder.messages.empty());
+    EXPECT_TRUE(responder.messages.back().prompt.contains("frmMigration, Migrate_Data")) << responder.messages.back().prompt.toStdString();
+    EXPECT_EQ(psql("SELECT count(*) FROM a"), "2");
+    EXPECT_EQ(psql("SELECT other FROM b"), "mine");
+    EXPECT_EQ(psql("SELECT count(*) FROM pg_catalog.pg_class WHERE relname = 'c'"), "0");
+    EXPECT_FALSE(w.txtStatus->toPlainText().contains("Migration finished at: "));
+}
+
+TEST_F(MigrationTest, ARefusedRowIsLoggedAndTheOthersStay) {
+    logOn("mig_row");
+    testenv::SqliteDatabase src("row");
+    // SQLite keeps what it is given: a value longer than its declared size.
+    src.exec({"CREATE TABLE a (id INTEGER PRIMARY KEY, v VARCHAR(3))", "INSERT INTO a VALUES (1, 'x')",
+              "INSERT INTO a VALUES (2, 'too long')", "INSERT INTO a VALUES (3, 'z')"});
+    frmMigration w;
+    chooseDatasource(w, src.dsn);
+    walk(w);
+    ASSERT_TRUE(w.cmdOK->isEnabled()) << w.txtStatus->toPlainText().toStdString() << responder.prompts().join("\n").toStdString();
+    EXPECT_EQ(psql("SELECT string_agg(v, ',' ORDER BY id) FROM a"), "x,z");
+    EXPECT_TRUE(w.txtStatus->toPlainText().contains("Records Copied: 2"));
+    EXPECT_TRUE(w.txtStatus->toPlainText().contains("Records Refused: 1"));
+    const QString log = logFile();
+    EXPECT_TRUE(log.contains("Tuple:    2")) << log.toStdString();
+    EXPECT_TRUE(log.contains("'too long'"));
+}
+
+TEST_F(MigrationTest, StoppingRollsBackTheRowsBeingCopied) {
+    logOn("mig_stop");
+    testenv::SqliteDatabase src("stop");
+    threeTables(src);
+    frmMigration w;
+    w.show();
+    QPushButton elsewhere("another window");
+    elsewhere.show();
+    int elsewhereClicks = 0;
+    QObject::connect(&elsewhere, &QPushButton::clicked, [&] { ++elsewhereClicks; });
+    chooseDatasource(w, src.dsn);
+    // While the run lets window messages through, other windows take no input; the type map
+    // window and Stop do.
+    QPointer<frmTypeMap> map;
+    bool mapClosed = false;
+    QTimer::singleShot(0, &w, [&] {
+        QTest::mouseClick(&elsewhere, Qt::LeftButton);
+        QTest::mouseClick(w.cmdTypeMap, Qt::LeftButton);
+        map = qobject_cast<frmTypeMap*>(forms::FindByName(QStringLiteral("frmTypeMap")));
+        if (map) {
+            QTest::mouseClick(map->cmdSave, Qt::LeftButton);
+            mapClosed = !map || !map->isVisible();
+        }
+        QTest::mouseClick(w.cmdStop, Qt::LeftButton);
+    });
+    walk(w);
+    EXPECT_EQ(elsewhereClicks, 0);
+    EXPECT_TRUE(mapClosed);
+    QTest::mouseClick(&elsewhere, Qt::LeftButton);
+    EXPECT_EQ(elsewhereClicks, 1);
+    EXPECT_TRUE(w.txtStatus->toPlainText().contains("The migration was stopped by the user."));
+    EXPECT_TRUE(w.cmdOK->isEnabled());
+    EXPECT_TRUE(responder.messages.empty());
+    EXPECT_EQ(psql("SELECT count(*) FROM a"), "0");
+    EXPECT_EQ(psql("SELECT count(*) FROM pg_catalog.pg_class WHERE relname IN ('b', 'c')"), "0");
+}
+
+TEST_F(MigrationTest, WizardPagesAndChecks) {
+    logOn("mig_wizard");
+    frmMigration w;
+    // No file: the box, and the page stays.
+    w.cmdNext_Click();
+    EXPECT_EQ(w.tabWizard->currentIndex(), 0);
+    ASSERT_EQ(responder.messages.size(), 1u);
+    EXPECT_EQ(responder.messages[0].prompt, "You must select a database to migrate!");
+    EXPECT_EQ(responder.messages[0].title, "Error");
+    // A click on a page header is put back.
+    w.tabWizard->setCurrentIndex(2);
+    EXPECT_EQ(w.tabWizard->currentIndex(), 0);
+    // Browsing empties the tables list even when cancelled.
+    w.txtFile->setText(QStringLiteral(CORVANE_FIXTURES "/nwind.mdb"));
+    w.cmdNext_Click();
+    ASSERT_EQ(w.tabWizard->currentIndex(), 1);
+    QStringList tables;
+    for (int i = 0; i < w.lstTables->count(); ++i) tables << w.lstTables->item(i)->text();
+    EXPECT_TRUE(tables.contains("Orders"));
+    EXPECT_FALSE(tables.contains("MSysObjects"));
+    EXPECT_FALSE(tables.contains("Invoices"));
+    // Only Orders and Customers: the key between them is offered, none to tables not there.
+    w.lstTables->item(tables.indexOf("Orders"))->setCheckState(Qt::Checked);
+    w.lstTables->item(tables.indexOf("Customers"))->setCheckState(Qt::Checked);
+    w.cmdNext_Click();
+    EXPECT_EQ(w.lstData->count(), 2);
+    w.cmdNext_Click();
+    ASSERT_EQ(w.lstForeignKeys->count(), 1);
+    EXPECT_EQ(w.lstForeignKeys->item(0)->text(), "CustomersOrders");
+    EXPECT_TRUE(w.cmdMigrate->isEnabled());
+    EXPECT_FALSE(w.cmdNext->isEnabled());
+    w.cmdPrevious_Click();
+    EXPECT_EQ(w.lstForeignKeys->count(), 0);
+    EXPECT_EQ(w.tabWizard->currentIndex(), 2);
+    w.cmdPrevious_Click();
+    w.cmdPrevious_Click();
+    EXPECT_EQ(w.tabWizard->currentIndex(), 0);
+    EXPECT_EQ(w.lstTables->count(), 0);
+    responder.files.push_back(QString());
+    w.cmdNext_Click();
+    EXPECT_GT(w.lstTables->count(), 0);
+    w.cmdBrowse_Click();
+    EXPECT_EQ(w.lstTables->count(), 0);
+    // The status box keeps its last 30000 characters.
+    w.txtStatus->setPlainText(QString(40000, 'x'));
+    EXPECT_EQ(w.txtStatus->toPlainText().size(), QString("Log Truncated\n\n").size() + 30000);
+}
+
+TEST_F(MigrationTest, WithoutServerBlocksARefusedRowEndsTheRunAndRollsBackItsTable) {
+    logOn("mig_plain");
+    // A server before 9.1 takes the rows as plain batches.
+    basGlobal::gServerProfile.major = 9;
+    basGlobal::gServerProfile.minor = 0;
+    testenv::SqliteDatabase src("plain");
+    src.exec({"CREATE TABLE a (id INTEGER PRIMARY KEY, v VARCHAR(3))", "CREATE TABLE b (id INTEGER PRIMARY KEY)",
+              "INSERT INTO a VALUES (1, 'x')", "INSERT INTO a VALUES (2, 'too long')"});
+    frmMigration w;
+    chooseDatasource(w, src.dsn);
+    walk(w);
+    EXPECT_FALSE(w.cmdOK->isEnabled());
+    ASSERT_FALSE(responder.messages.empty());
+    EXPECT_TRUE(responder.messages.back().prompt.contains("frmMigration, Migrate_Data"));
+    EXPECT_EQ(psql("SELECT count(*) FROM a"), "0");  // the table stays, its rows are rolled back
+    EXPECT_EQ(psql("SELECT count(*) FROM pg_catalog.pg_class WHERE relname = 'b'"), "0");
+}
+
+TEST_F(MigrationTest, TheToolsMenuOpensOneWizard) {
+    logOn("mig_menu");
+    ASSERT_TRUE(commands::IsBound("mnuToolsMigration"));
+    ASSERT_TRUE(commands::Run("mnuToolsMigration"));
+    QWidget* first = forms::FindByName("frmMigration");
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(commands::Run("mnuToolsMigration"));
+    EXPECT_EQ(forms::FindByName("frmMigration"), first);
+    EXPECT_EQ(testenv::logTexts().filter("Loading Form: frmMigration").size(), 1);
+    EXPECT_EQ(first->windowTitle(), "Database Migration Wizard");
+    forms::Unload(first);
+}
