@@ -68,6 +68,7 @@ Connection::Connection() : d(std::make_shared<ConnectionImpl>()) {}
 
 void Connection::Open(const QString& connectString) {
     d->dropLost();
+    d->droppedLost = false;   // the caller has turned to a new session, whatever becomes of it
     if (d->open)
         throw platform::Error(platform::err::NotAllowedOpen, QStringLiteral("Operation is not allowed when the object is open."),
                               QStringLiteral("ADODB.Connection"));

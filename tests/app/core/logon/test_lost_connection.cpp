@@ -22,47 +22,53 @@ TEST_F(LogonTest, LostConnectionOffersANewLogon) {
         reports.push_back({e, where});
         basMisc::ReportError(e, where);
     });
-    const QString offer = QStringLiteral("The connection to the server has been lost.\r\n\r\nDo you wish to log on again?");
+    const QString offer = QStringLiteral("\r\n\r\nThe connection to the server has been lost. Do you wish to log on again?");
     auto run = [] { platform::trap(QStringLiteral("frmTest, cmdRun_Click"), [] { basMisc::ExecuteLogged(QStringLiteral("SELECT 1")); }); };
 
     basMisc::Logon(dsn, pg().su, pg().suPassword);
     ASSERT_TRUE(server.stop());
 
     // declined: nothing else happens, the session reads closed
-    answers.answers = {ui::vbOK, ui::vbNo};
+    answers.answers = {ui::vbNo};
     run();
     ASSERT_EQ(reports.size(), 1u);
-    ASSERT_EQ(answers.messages.size(), 2u) << answers.prompts().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(answers.messages.size(), 1u) << answers.prompts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(answers.messages[0].title, QStringLiteral("Error"));
-    EXPECT_EQ(answers.messages[1].prompt, offer);
-    EXPECT_EQ(answers.messages[1].title, QStringLiteral("Connection lost"));
-    EXPECT_EQ(answers.messages[1].buttons(), ui::vbYesNo);
+    EXPECT_TRUE(answers.messages[0].prompt.contains(QStringLiteral("Function: frmTest, cmdRun_Click")));
+    EXPECT_TRUE(answers.messages[0].prompt.endsWith(offer)) << answers.messages[0].prompt.toStdString();
+    EXPECT_EQ(answers.messages[0].buttons(), ui::vbYesNo);
     QCoreApplication::processEvents();
-    EXPECT_EQ(answers.messages.size(), 2u);
+    EXPECT_EQ(answers.messages.size(), 1u);
     EXPECT_FALSE(gConnection.IsOpen());
+    // a new logon that fails (the server is still down) is no lost session: no offer, no nesting
+    answers.messages.clear();
+    platform::trap(QStringLiteral("frmTest, cmdLogon_Click"), [&] { basMisc::Logon(dsn, pg().su, pg().suPassword); });
+    ASSERT_EQ(answers.messages.size(), 1u) << answers.prompts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(answers.messages[0].prompt.contains(offer));
 
     // an error that has nothing to do with the link offers nothing
     ASSERT_TRUE(server.start());
     basMisc::Logon(dsn, pg().su, pg().suPassword);
     answers.messages.clear();
     platform::trap(QStringLiteral("frmTest, cmdRun_Click"), [] { basMisc::ExecuteLogged(QStringLiteral("SELECT * FROM no_such_table")); });
-    EXPECT_EQ(answers.messages.size(), 1u);
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_FALSE(answers.messages[0].prompt.contains(offer));
     EXPECT_TRUE(gConnection.IsOpen());
 
     // lost again; the next failure offers again, and yes leads through the switch to a new session
     ASSERT_TRUE(server.stop());
-    answers.answers = {ui::vbOK, ui::vbNo};
+    answers.answers = {ui::vbNo};
     run();
     ASSERT_TRUE(server.start());
     answers.messages.clear();
-    answers.answers = {ui::vbOK, ui::vbYes, ui::vbYes};   // the error, the offer, the switch's question
+    answers.answers = {ui::vbYes, ui::vbYes};   // the offer, the switch's question
     run();
     EXPECT_EQ(reports.back().error.Number, platform::err::NotAllowedClosed);
     answerLogon(dsn, pg().su, pg().suPassword);
     QCoreApplication::processEvents();
-    ASSERT_GE(answers.messages.size(), 3u) << answers.prompts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(answers.messages[1].prompt, offer);
-    EXPECT_EQ(answers.messages[2].title, QStringLiteral("Select db"));
+    ASSERT_GE(answers.messages.size(), 2u) << answers.prompts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(answers.messages[0].prompt.endsWith(offer));
+    EXPECT_EQ(answers.messages[1].title, QStringLiteral("Select db"));
     ASSERT_TRUE(gConnection.IsOpen());
     EXPECT_EQ(basGlobal::gDatasource, dsn);
     EXPECT_EQ(currentDatabase(), QStringLiteral("postgres"));
