@@ -7,6 +7,7 @@
 // plug-ins hand them to each other.
 #include "platform/err/Err.h"
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -107,6 +108,9 @@ public:
     bool IsNull() const;
     // The value as the server sent it (numbers keep their text, dates ISO, "" for NULL).
     QString Text() const;
+    // The same as UTF-8 bytes where the recordset keeps them, without a copy: for readers of
+    // many rows. Valid until the recordset moves or changes; empty for NULL (IsNull tells).
+    QByteArrayView Bytes() const;
     int Type() const;
     long long DefinedSize() const;
     long long ActualSize() const;

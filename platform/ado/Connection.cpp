@@ -7,6 +7,7 @@ using namespace detail;
 namespace detail {
 
 ConnectionImpl::~ConnectionImpl() {
+    endStreams(*this);
     if (dbc != SQL_NULL_HDBC) {
         if (open) SQLDisconnect(dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
@@ -16,6 +17,7 @@ ConnectionImpl::~ConnectionImpl() {
 
 void ConnectionImpl::dropLost() {
     if (!lost()) return;
+    endStreams(*this);
     SQLDisconnect(dbc);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc);
     forgetConnection(dbc);
@@ -105,6 +107,8 @@ void Connection::Close() {
     if (!d->open)
         throw platform::Error(platform::err::NotAllowedClosed, QStringLiteral("Operation is not allowed when the object is closed."),
                               QStringLiteral("ADODB.Connection"));
+    // Results still being read lose their statements now, not after the handles are gone.
+    endStreams(*d);
     SQLDisconnect(d->dbc);
     SQLFreeHandle(SQL_HANDLE_DBC, d->dbc);
     forgetConnection(d->dbc);
