@@ -142,10 +142,17 @@ TEST(Connection, SurvivesTheServerGoingAwayAndComingBack) {
         p.waitForFinished(60000);
         return p.exitCode() == 0;
     };
-    ado::Connection c, idle;
+    ado::Connection c, idle, reader;
     c.Open(cs);
     idle.Open(cs);
+    reader.Open(cs);
+    // a result larger than its first window is still being read on the server
+    ado::Recordset big;
+    big.Open("SELECT g FROM pg_catalog.generate_series(1, 200000) g", reader);
     ASSERT_TRUE(pgctl({"-m", "immediate", "stop"}));
+    EXPECT_THROW({ while (!big.EOF_()) big.MoveNext(); }, platform::Error);
+    EXPECT_EQ(reader.State(), ado::adStateClosed);
+    EXPECT_NO_THROW(big.Close());
     // the first failure names the lost link, and from then on the connection is closed
     try {
         c.Execute("SELECT 1");
