@@ -22,11 +22,16 @@ struct ConnectionImpl {
     bool standardStrings = true;  // standard_conforming_strings of the server
     bool escapeStrings = true;    // the server reads E'...' literals (it has the setting above)
     int transactions = 0;
+    bool droppedLost = false;     // closed because the link was lost, not by a caller
     std::set<Stream*> streams;  // results still being read; ended before a disconnect
 
 
     ~ConnectionImpl();
     void requireOpen(const char* source) const;
+    // Whether the driver reported the link to the server lost; such a connection is closed.
+    bool lost() const { return open && connectionLost(dbc); }
+    // Releases a lost connection's handle so that it reads, closes and reopens as closed.
+    void dropLost();
     void setAutocommit(bool on);
     QString info(SQLUSMALLINT what) const;
     void readStringSetting();
