@@ -204,6 +204,8 @@ TEST_F(SqlHelpers, RevisionLogKeepsStatementsExactAndPasswordsAsVerifiers) {
         {"ALTER ROLE \"Bob\" PASSWORD /* new */ 'a;b'", "a;b", {}, "ALTER ROLE \"Bob\" PASSWORD /* new */ '******'"},
         {"ALTER ROLE bob PASSWORD -- new\n'split'\n'line'", "splitline", {}, "ALTER ROLE bob PASSWORD -- new\n'******'"},
         {"ALTER ROLE bob PASSWORD '" + given + "'", {}, same, "ALTER ROLE bob PASSWORD '******'"},
+        {QString::fromUtf8("ALTER ROLE bob PASSWORD 'pässwörd'"), QString::fromUtf8("pässwörd"), {},
+         "ALTER ROLE bob PASSWORD '******'"},
         // no verifier can stand for these: masked where they are stored, too
         {"ALTER ROLE bob PASSWORD U&'!0061' UESCAPE '!'", {}, "ALTER ROLE bob PASSWORD '******'",
          "ALTER ROLE bob PASSWORD '******'"},
