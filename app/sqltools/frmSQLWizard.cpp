@@ -1,4 +1,5 @@
 #include "frmSQLWizard.h"
+#include <QAbstractItemView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -114,11 +115,26 @@ QListWidget* list(const QString& tip) {
     auto* l = new QListWidget;
     l->setToolTip(tip);
     l->setSelectionMode(QAbstractItemView::SingleSelection);
+    // quoted "table"."column" names are long: shown whole, with a scroll bar, never cut short
+    l->setTextElideMode(Qt::ElideNone);
+    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    l->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     return l;
 }
+// A drop-down whose open list is as wide as its widest entry.
+class WideComboBox : public QComboBox {
+public:
+    void showPopup() override {
+        int widest = width();
+        for (int i = 0; i < count(); ++i) widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(i)) + 40);
+        view()->setMinimumWidth(widest);
+        QComboBox::showPopup();
+    }
+};
 QComboBox* dropDown(const QString& tip) {
-    auto* c = new QComboBox;
+    auto* c = new WideComboBox;
     c->setToolTip(tip);
+    c->view()->setTextElideMode(Qt::ElideNone);
     return c;
 }
 QCheckBox* systemColumnsBox() {
