@@ -137,8 +137,9 @@ void frmSQL::cmdExecute_Click() {
             // much as SELECT); what returns none is reported as run.
             rs.Open(statement, basGlobal::gConnection, ado::adOpenForwardOnly, ado::adLockReadOnly);
             basGlobal::gServerProfile.refreshStrings(basGlobal::gConnection);  // SET or set_config() may change it
-            if (!sqltools::IsSelect(statement)) basMisc::LogQuery(statement);
             if (!rs.IsOpen()) {
+                // a schema change returns no rows: only such statements reach the revision log
+                if (!sqltools::IsSelect(statement)) basMisc::LogQuery(statement);
                 basMisc::EndStatus();
                 ui::MsgBox(QStringLiteral("Query Executed OK!"), ui::vbInformation, ui::ProgramTitle);
                 return;

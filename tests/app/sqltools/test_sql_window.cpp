@@ -170,6 +170,10 @@ TEST(SQLWindow, DdlIsLoggedAndRecordedWhenTrackingIsOn) {
     EXPECT_TRUE(basMisc::LogViewText().contains(QStringLiteral("Executing: CREATE TABLE tracked (a int)")));
     EXPECT_EQ(s.db.psql("SELECT version, query FROM corvane_rev_log").trimmed(),
               QStringLiteral("1.5|CREATE TABLE tracked (a int)"));
+    // statements that return rows are shown, not recorded
+    w->setSQLText(QStringLiteral("SHOW search_path"));
+    w->cmdExecute_Click();
+    EXPECT_EQ(s.db.psql("SELECT count(*) FROM corvane_rev_log").trimmed(), QStringLiteral("1"));
     ask.answers = {ui::vbNo};
     forms::UnloadAll();
 }
