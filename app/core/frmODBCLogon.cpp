@@ -105,10 +105,11 @@ void frmODBCLogon::Form_Load(const QStringList& words) {
             // Logging on to a database the user did not name would be wrong: nothing is
             // chosen, so nothing logs on until the user picks a datasource.
             cboDSNList->setCurrentIndex(-1);
-            ui::MsgBox(QStringLiteral("The datasource \"") + wanted +
-                           QStringLiteral("\" given on the command line is not a PostgreSQL datasource of this system.\r\n\r\n"
-                                          "Choose the datasource to log on to."),
-                       ui::vbExclamation, QStringLiteral("Unknown Datasource"));
+            if (!basGlobal::gCmdLinePwdUsed)   // said once, at the first dialog
+                ui::MsgBox(QStringLiteral("The datasource \"") + wanted +
+                               QStringLiteral("\" given on the command line is not a PostgreSQL datasource of this "
+                                              "system.\r\n\r\nChoose the datasource to log on to."),
+                           ui::vbExclamation, QStringLiteral("Unknown Datasource"));
         }
         if (words.size() >= 2) txtUID->setText(words[1]);
         if (words.size() >= 3 && !basGlobal::gCmdLinePwdUsed) txtPWD->setText(words[2]);

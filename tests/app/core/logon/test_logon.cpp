@@ -81,7 +81,12 @@ TEST_F(LogonTest, CommandLineWordsFillTheFields) {
             dlg.cmdOK_Click();
             EXPECT_FALSE(gConnection.IsOpen());
             EXPECT_EQ(answers.messages.back().prompt, QStringLiteral("Choose the datasource to log on to."));
+            // a later dialog (a database switch) chooses none again, without saying it twice
             answers.messages.clear();
+            frmODBCLogon later;
+            later.Form_Load(c.words);
+            EXPECT_TRUE(later.cboDSNList->currentText().isEmpty());
+            EXPECT_TRUE(answers.messages.empty());
         }
         EXPECT_EQ(dlg.txtUID->text(), c.uid);
         EXPECT_EQ(dlg.txtPWD->text(), c.pwd);
