@@ -9,6 +9,7 @@
 #include "platform/err/Err.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Layout.h"
+#include "platform/forms/DialogKeys.h"
 #include "platform/ui/Dialogs.h"
 #include "utilities/KxUtils.h"
 #include <QGridLayout>
@@ -69,6 +70,7 @@ void frmTunedb::Form_Load() {
         [this] {
             basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
             forms::SetTwipsSize(this, 4395, 1695, 4395, 1695);
+            forms::SetDialogKeys(this, nullptr);
             quint32 table = basMisc::ObjectExists(QStringLiteral("msysconf"), basMisc::okTable);
             if (table == 0) {
                 if (ui::MsgBox(QStringLiteral("The MSysConf table does not exist. Do you want it to be created?"),

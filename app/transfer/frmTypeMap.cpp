@@ -5,6 +5,7 @@
 #include "platform/err/Err.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Layout.h"
+#include "platform/forms/DialogKeys.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -59,7 +60,8 @@ frmTypeMap::frmTypeMap(QWidget* parent) : QWidget(parent) {
 
 void frmTypeMap::Form_Load() {
     basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
-    forms::SetTwipsSize(this, kWidth, kHeight);
+    forms::SetTwipsSize(this, kWidth, kHeight, kWidth, kHeight);
+    forms::SetDialogKeys(this, cmdSave);
     platform::trap(
         QStringLiteral("frmTypeMap, Form_Load"),
         [this] {
@@ -83,11 +85,8 @@ void frmTypeMap::resizeEvent(QResizeEvent* e) {
 }
 
 void frmTypeMap::Form_Resize() {
-    // The window is laid out for its designed size; only a normal window is put back.
-    QWidget* frame = parentWidget() ? parentWidget() : this;
-    if (frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
-    const QSize least(forms::TwipsToPixels(kWidth), forms::TwipsToPixels(kHeight));
-    if (width() < least.width() || height() < least.height()) resize(size().expandedTo(least));
+    // the designed size is the window's minimum (Form_Load); resizing the window itself would
+    // leave its MDI frame smaller than it and cut its controls off
 }
 
 void frmTypeMap::cmdSave_Click() {
