@@ -96,6 +96,8 @@ frmPrivileges::frmPrivileges(QWidget* parent) : QWidget(parent) {
     lvClass->setColumnWidth(0, TwipsToPixels(2500));
     lvClass->setColumnWidth(1, TwipsToPixels(1000));
     lvClass->setColumnWidth(2, TwipsToPixels(2500));
+    // at the least size the class list, the one most used, still shows several rows
+    lvClass->setMinimumHeight(TwipsToPixels(1500));
     top->addWidget(lvClass, 1);
 
     auto* picControls = new QWidget(this);

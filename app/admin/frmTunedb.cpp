@@ -42,6 +42,8 @@ frmTunedb::frmTunedb(QWidget* parent) : QWidget(parent) {
     grid->addWidget(txtCache, 2, 1);
     grid->setColumnMinimumWidth(0, forms::TwipsToPixels(3150) - grid->contentsMargins().left());
     grid->setColumnStretch(1, 1);
+    // the inputs keep room for their values ("Yes", "1000") however wide the labels' font
+    grid->setColumnMinimumWidth(1, forms::TwipsToPixels(1095));
 
     connect(txtDelay, &QLineEdit::textChanged, this, [this] { txtDelay_Change(); });
     connect(txtCache, &QLineEdit::textChanged, this, [this] { txtCache_Change(); });

@@ -216,6 +216,8 @@ void frmTables::buildControls() {
 void frmTables::Form_Load() {
     platform::trap(QStringLiteral("frmTables, Form_Load"), [this] {
         forms::SetTwipsSize(this, 8325, 4455, 8325, 4455);
+        // the tree, which every button acts on, has the focus first
+        trvBrowser->setFocus();
         basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
         cmdRefresh_Click();
     });

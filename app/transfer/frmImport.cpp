@@ -328,6 +328,8 @@ void frmImport::Form_Load() {
     bTabNav = false;
     cmdPrevious->setEnabled(false);
     cmdImport->setEnabled(false);
+    // the file is what the wizard asks first, not the page strip
+    txtFile->setFocus();
 }
 
 void frmImport::resizeEvent(QResizeEvent* e) {

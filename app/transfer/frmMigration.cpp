@@ -224,6 +224,8 @@ void frmMigration::Form_Load() {
         LogLine(QStringLiteral("Loading Form: ") + objectName());
         forms::SetTwipsSize(this, kWidth, kHeight, kWidth, kHeight);
         showPage(0);
+        // the source type is what the wizard asks first, not the page strip
+        (optType[1]->isChecked() ? optType[1] : optType[0])->setFocus();
     });
 }
 
