@@ -52,6 +52,8 @@ QLineEdit* lineBox(QFormLayout* form, const QString& label, const QString& name)
     b->setObjectName(name);
     b->setReadOnly(true);
     lock(b);
+    // a long value (the server's version) shows from its start, not its tail
+    QObject::connect(b, &QLineEdit::textChanged, b, [b] { b->setCursorPosition(0); });
     form->addRow(label, b);
     return b;
 }
