@@ -1,6 +1,6 @@
 // Times the table browser on a large database: its load and refresh to the filled tree, the
-// first table click (every table's columns and keys read and added as nodes) and a later
-// table click with the node's expansion, beside psql's \dt and \d+ on the same database.
+// first click and the first expansion of table nodes (each reading that table's children), and
+// a later click and expansion, beside psql's \dt and \d+ on the same database.
 //   QT_QPA_PLATFORM=offscreen bench_tables "<odbc connection string>" [psql args...]
 // bench/tables.sh makes the database and runs it.
 #include "HelperObjects.h"
@@ -11,6 +11,9 @@
 #include "platform/ui/Dialogs.h"
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
+#include <algorithm>
+#include <vector>
 #include <cstdio>
 
 namespace {
@@ -27,6 +30,16 @@ struct FirstButton : ui::Responder {
 };
 
 double ms(QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+// One statement read into a static cursor, as the browser reads it.
+double readAlone(const QString& sql) {
+    QElapsedTimer t;
+    t.start();
+    ado::Recordset rs;
+    rs.Open(sql, basGlobal::gConnection, ado::adOpenStatic, ado::adLockReadOnly);
+    rs.Close();
+    return ms(t);
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -52,6 +65,7 @@ int main(int argc, char** argv) {
     const double load = ms(t);
     QTreeWidgetItem* root = f->trvBrowser->topLevelItem(0);
     const int tables = root ? root->childCount() : 0;
+    const int count = tables;   // the script names them t1 .. tN
 
     double best = 1e9;
     for (int i = 0; i < 3; ++i) {
@@ -64,43 +78,64 @@ int main(int argc, char** argv) {
     std::printf("load:      %.1f ms (window made, refreshed and shown)\n", load);
     std::printf("refresh:   %.1f ms (best of 3, query to the filled tree)\n", best);
 
-    // The refresh's read and the five child reads alone, to tell the server's and the driver's share from the tree's.
-    for (const auto& [name, sql] : {std::pair{"tables", tables::TablesQuery(false)}, std::pair{"columns", tables::ColumnsQuery(false, false)}, std::pair{"checks", tables::ChecksQuery(false)},
-                                    std::pair{"foreign keys", tables::ForeignKeysQuery(false)},
-                                    std::pair{"primary keys", tables::PrimaryKeysQuery(false)}, std::pair{"uniques", tables::UniquesQuery(false)}}) {
-        t.restart();
-        ado::Recordset rs;
-        rs.Open(sql, gConnection, ado::adOpenStatic, ado::adLockReadOnly);
-        const double all = ms(t);
-        const long long rows = rs.rowCount();
-        rs.Close();
-        t.restart();
-        ado::Recordset server;
-        server.Open(QStringLiteral("SELECT count(*) FROM (") + sql + QStringLiteral(" OFFSET 0) s"), gConnection);   // OFFSET 0: every column computed
-        server.Close();
-        std::printf("  read %-12s %7.1f ms, %lld rows (%.1f ms of it on the server)\n", name, all, rows, ms(t));
-    }
+    std::printf("  read tables   %7.1f ms\n", readAlone(tables::TablesQuery(false)));
 
+    // Twenty tables with a primary key, a check and a foreign key, first clicked; twenty with a
+    // primary key, first opened with their button; each its first time since the refresh.
     root = f->trvBrowser->topLevelItem(0);
-    QTreeWidgetItem* first = root->child(tables / 2);
-    t.restart();
-    f->trvBrowser->setSelectedItem(first);
-    f->trvBrowser_NodeClick(first);
-    QApplication::processEvents();
-    std::printf("first click: %.1f ms (children of all tables: %d nodes in the tree)\n", ms(t), f->trvBrowser->Count());
-
-    QTreeWidgetItem* later = root->child(tables / 3);
-    t.restart();
-    f->trvBrowser->setSelectedItem(later);
-    f->trvBrowser_NodeClick(later);
-    QApplication::processEvents();
-    std::printf("later click: %.1f ms (row count, details, node expanded with %d children)\n", ms(t), later->childCount());
-
-    QTreeWidgetItem* other = root->child(tables / 4);
-    t.restart();
-    other->setExpanded(true);
-    QApplication::processEvents();
-    std::printf("expand:    %.1f ms (a table node opened in the tree alone)\n", ms(t));
+    QHash<QString, QTreeWidgetItem*> byName;
+    for (int i = 0; i < root->childCount(); ++i) byName.insert(root->child(i)->text(0), root->child(i));
+    auto table = [&](int i) { return byName.value(QStringLiteral("t%1").arg(i), nullptr); };
+    std::vector<double> clicks, expands;
+    QTreeWidgetItem *clicked = nullptr, *expanded = nullptr;
+    for (int k = 1; k <= 20; ++k) {
+        const int i = std::max(4, int((long long)k * count / 20) / 4 * 4);
+        if (QTreeWidgetItem* n = table(i)) {
+            t.restart();
+            f->trvBrowser->setSelectedItem(n);
+            f->trvBrowser_NodeClick(n);
+            QApplication::processEvents();
+            clicks.push_back(ms(t));
+            clicked = n;
+        }
+        if (QTreeWidgetItem* n = table(i - 1)) {
+            t.restart();
+            n->setExpanded(true);
+            QApplication::processEvents();
+            expands.push_back(ms(t));
+            expanded = n;
+        }
+    }
+    auto report = [](const char* what, std::vector<double> v, const char* note) {
+        if (v.empty()) return;
+        std::sort(v.begin(), v.end());
+        std::printf("%s median %.1f ms, max %.1f ms over %zu tables (%s)\n", what, v[v.size() / 2], v.back(), v.size(), note);
+    };
+    report("first click: ", clicks, "row count, details, the table's children read and added");
+    report("first expand:", expands, "the table's children read and added");
+    if (clicked) {
+        QApplication::processEvents();
+        t.restart();
+        f->trvBrowser_NodeClick(clicked);
+        QApplication::processEvents();
+        std::printf("later click:  %.1f ms (row count and details, %d children kept)\n", ms(t), clicked->childCount());
+        // the five reads of that table alone
+        const quint32 oid = KeyedTree::Key(clicked).mid(2).toUInt();
+        const QString name = clicked->text(0);
+        std::printf("  its reads: columns %.1f, checks %.1f, foreign keys %.1f, primary keys %.1f, uniques %.1f ms\n",
+                    readAlone(tables::TableColumnsQuery(oid, false)), readAlone(tables::TableChecksQuery(oid)),
+                    readAlone(tables::TableForeignKeysQuery(oid)), readAlone(tables::TablePrimaryKeysQuery(oid, name)),
+                    readAlone(tables::TableUniquesQuery(oid, name)));
+    }
+    if (expanded) {
+        expanded->setExpanded(false);
+        QApplication::processEvents();
+        t.restart();
+        expanded->setExpanded(true);
+        QApplication::processEvents();
+        std::printf("later expand: %.1f ms (a table node opened again, nothing read)\n", ms(t));
+    }
+    std::printf("nodes:     %d in the tree\n", f->trvBrowser->Count());
     std::printf("peak:      %ld MiB\n", bench::peakKiB() / 1024);
 
     char dt[] = "\\dt";

@@ -7,6 +7,7 @@ CORVANE_PACKAGES=(
   postgresql-15 postgresql-client-15
   mdbtools-dev libxlsxwriter-dev
   libgtest-dev
+  python3 python3-html5lib
   poppler-utils
   xvfb xauth
 )

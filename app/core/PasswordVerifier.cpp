@@ -1,4 +1,5 @@
 #include "PasswordVerifier.h"
+#include "SaslPrep.h"
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
 #include <QPasswordDigestor>
@@ -14,8 +15,11 @@ QByteArray hmac(const QByteArray& key, const QByteArray& message) {
 } // namespace
 
 QString ScramVerifier(const QString& password, const QByteArray& givenSalt, int iterations) {
-    for (const QChar c : password)
-        if (c.unicode() < 0x20 || c.unicode() > 0x7e) return password;
+    // As the server derives it from a password it is given: the SASLprep form, or the raw
+    // UTF-8 bytes where the password fails SASLprep. The client library prepares the
+    // password it logs on with the same way, so both agree.
+    const std::optional<QString> prepared = SaslPrep(password);
+    const QByteArray secret = (prepared ? *prepared : password).toUtf8();
     QByteArray salt = givenSalt;
     if (salt.isEmpty()) {
         salt.resize(16);
@@ -23,7 +27,7 @@ QString ScramVerifier(const QString& password, const QByteArray& givenSalt, int 
     }
     // PBKDF2-HMAC-SHA-256, one block: the salted password of SCRAM-SHA-256
     const QByteArray salted =
-        QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations, 32);
+        QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, secret, salt, iterations, 32);
     const QByteArray storedKey = QCryptographicHash::hash(hmac(salted, "Client Key"), QCryptographicHash::Sha256);
     const QByteArray serverKey = hmac(salted, "Server Key");
     return QStringLiteral("SCRAM-SHA-256$%1:%2$%3:%4")

@@ -6,9 +6,9 @@
 
 namespace basMisc {
 
-// "SCRAM-SHA-256$4096:salt$StoredKey:ServerKey" (base64 parts) for a password of printable
-// ASCII characters; for any other password the password itself, since the server's own
-// normalisation of such text decides its verifier.
+// "SCRAM-SHA-256$4096:salt$StoredKey:ServerKey" (base64 parts) for any password, derived as
+// PostgreSQL derives it: from the SASLprep form of the password, or from its UTF-8 bytes
+// where it fails SASLprep. A random salt unless one is given.
 QString ScramVerifier(const QString& password, const QByteArray& salt = {}, int iterations = 4096);
 
 } // namespace basMisc

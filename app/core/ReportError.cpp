@@ -1,13 +1,37 @@
 #include "ReportError.h"
+#include "DatabaseSwitch.h"
 #include "Secrets.h"
 #include "Status.h"
 #include "basGlobal.h"
 #include "platform/ui/Dialogs.h"
 #include "utilities/KxUtils.h"
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
+#include <QTimer>
+#include <QWidget>
 
 namespace basMisc {
+
+namespace {
+bool g_relogonPending = false;
+
+// After the server dropped the session every statement fails the same way, so the report
+// offers a new logon, with each such failure until one is under way.
+bool offersRelogon() { return qApp && !g_relogonPending && basGlobal::gConnection.LinkLost(); }
+
+// Through the database switch, once the failing handler has returned, so that the windows
+// the switch closes are no longer in use.
+void relogon() {
+    g_relogonPending = true;
+    QTimer::singleShot(0, qApp, [] {
+        QWidget* main = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("frmMain")) main = w;
+        mnuSelectdb_Click(main);
+        g_relogonPending = false;
+    });
+}
+} // namespace
 
 void ReportError(const platform::Error& e, const QString& where) {
     auto& kx = KxUtils::instance();
@@ -51,10 +75,15 @@ void ReportError(const platform::Error& e, const QString& where) {
     block << QString();
     AppendLogFile(block);
     const QString crlf = QStringLiteral("\r\n");
-    ui::MsgBox(QStringLiteral("An error has occured and has been logged to ") + basGlobal::gLogFile + crlf + crlf +
+    QString text = QStringLiteral("An error has occured and has been logged to ") + basGlobal::gLogFile + crlf + crlf +
                    QStringLiteral("Error: ") + QString::number(e.Number) + crlf + crlf + MaskSecrets(e.Description) + crlf +
-                   crlf + QStringLiteral("Function: ") + where,
-               ui::vbExclamation, QStringLiteral("Error"));
+                   crlf + QStringLiteral("Function: ") + where;
+    if (!offersRelogon()) {
+        ui::MsgBox(text, ui::vbExclamation, QStringLiteral("Error"));
+        return;
+    }
+    text += crlf + crlf + QStringLiteral("The connection to the server has been lost. Do you wish to log on again?");
+    if (ui::MsgBox(text, ui::vbYesNo | ui::vbExclamation, QStringLiteral("Error")) == ui::vbYes) relogon();
 }
 
 void InstallErrorReporting() {

@@ -16,8 +16,8 @@ std::function<void()> g_endProcess;
 } // namespace
 
 QString LogonConnectString(const QString& datasource, const QString& user, const QString& password) {
-    return QStringLiteral("DSN=") + ado::connectionValue(datasource) + QStringLiteral(";UID=") +
-           ado::connectionValue(user) + QStringLiteral(";PWD=") + ado::connectionValue(password);
+    return QStringLiteral("DSN=") + ado::connectionValue(datasource) + QLatin1Char(';') + ado::connectionUser(user) +
+           QStringLiteral(";PWD=") + ado::connectionPassword(password);
 }
 
 void Logon(const QString& datasource, const QString& user, const QString& password) {

@@ -6,8 +6,10 @@
 
 namespace basMisc {
 
-// "DSN=...;UID=...;PWD=..." with each value brace-quoted where it holds ; { or }, so that no
-// typed value can add keys of its own.
+// "DSN=...;UID=...;PWD={...}": the password always braced (the driver decodes + and %xx in an
+// unbraced one), the datasource braced where it holds ; { or }, and a user name the driver's
+// UID cannot carry passed as the client library's own option, so that no typed value can add
+// keys of its own and every value reaches the server as typed.
 QString LogonConnectString(const QString& datasource, const QString& user, const QString& password);
 
 // Closes the open session, if any, and opens gConnection anew. On success the session

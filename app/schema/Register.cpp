@@ -1,8 +1,9 @@
 // The schema windows' commands: the Schema menu items (the side bar runs the same items) and
-// the popup items of the database, view, sequence, trigger, function and language browsers.
+// the popup items of the database, view, sequence, trigger, function, language and index browsers.
 #include "Commands.h"
 #include "frmDatabases.h"
 #include "frmFunctions.h"
+#include "frmIndexes.h"
 #include "frmLanguages.h"
 #include "frmSequences.h"
 #include "frmTriggers.h"
@@ -52,6 +53,12 @@ void bind() {
     Bind(QStringLiteral("mnuCTXSequences_Drop"), OnWindow(&frmSequences::cmdDropSeq_Click));
     Bind(QStringLiteral("mnuCTXSequences_Comment"), OnWindow<frmSequences>(&frmSequences::cmdComment_Click));
     Bind(QStringLiteral("mnuCTXSequences_Refresh"), OnWindow<frmSequences>(&frmSequences::cmdRefresh_Click));
+
+    Bind(QStringLiteral("mnuSchemaIndexes"), OpenOnce<frmIndexes>(QStringLiteral("frmMain, mnuSchemaIndexes_Click")));
+    Bind(QStringLiteral("mnuCTXIndexes_Create"), OnWindow(&frmIndexes::cmdAddIndex_Click));
+    Bind(QStringLiteral("mnuCTXIndexes_Drop"), OnWindow(&frmIndexes::cmdDropIndex_Click));
+    Bind(QStringLiteral("mnuCTXIndexes_Comment"), OnWindow(&frmIndexes::cmdComment_Click));
+    Bind(QStringLiteral("mnuCTXIndexes_Refresh"), OnWindow<frmIndexes>(&frmIndexes::cmdRefresh_Click));
 }
 } // namespace
 

@@ -123,8 +123,9 @@ bool frmSQLOutput::isPlainTable(const QString& asWritten, const QString& bare) c
     // The view test by name alone misses materialized views, schema-qualified names and
     // names that are no relation at all (a WITH query); the server resolves the name as
     // the statements would.
-    const QString sql = QStringLiteral("SELECT relkind FROM pg_class WHERE oid = to_regclass('") +
-                        basMisc::EscapeString(asWritten) + QStringLiteral("')");
+    const QString sql = QStringLiteral("SELECT relkind FROM pg_catalog.pg_class WHERE oid OPERATOR(pg_catalog.=) "
+                                       "pg_catalog.to_regclass(") +
+                        basMisc::QuoteLiteral(asWritten) + QStringLiteral(")");
     try {
         ado::Recordset rs = basMisc::OpenLogged(sql);
         if (rs.EOF_()) return false;

@@ -1,4 +1,5 @@
 #include "frmSQLWizard.h"
+#include "SystemFilter.h"
 #include "Statements.h"
 #include "AssembleSelect.h"
 #include "ServerProfile.h"
@@ -577,9 +578,11 @@ void frmSQLWizard::Get_Tables() {
         if (chkSystemTables->isChecked())
             sql = QStringLiteral("SELECT DISTINCT ON(table_name) table_name FROM corvane_tables ORDER BY table_name");
         else
-            sql = QStringLiteral("SELECT DISTINCT ON(table_name) table_name FROM corvane_tables WHERE table_oid > ") +
-                  QString::number(LAST_SYSTEM_OID()) +
-                  QStringLiteral(" AND table_name NOT LIKE 'corvane_%' AND table_name NOT LIKE 'pg_%' ORDER BY table_name");
+            // typed and escaped as the browsers' filter is: built-in operators only, and a user's
+            // "pgdata" is not taken for a built-in table
+            sql = QStringLiteral("SELECT DISTINCT ON(table_name) table_name FROM corvane_tables WHERE ") +
+                  schema::SystemConditions(QStringLiteral("table_name"), QStringLiteral("table_oid")) +
+                  QStringLiteral(" ORDER BY table_name");
         ado::Recordset rs = basMisc::OpenLogged(sql, ado::adOpenForwardOnly, ado::adLockReadOnly);
         for (; !rs.EOF_(); rs.MoveNext()) lstAllTables->addItem(TableItem(rs.Fields(0).Text()));
         rs.Close();
@@ -616,8 +619,8 @@ void frmSQLWizard::cboJColumn2_Click() { cboJColumn2->setToolTip(cboJColumn2->cu
 // ---- The catalogue ----------------------------------------------------------------------
 
 QStringList frmSQLWizard::tableColumns(const QString& tableItem, bool systemColumns) {
-    QString sql = QStringLiteral("SELECT column_name FROM corvane_tables WHERE table_name = '") +
-                  EscapeString(NameOfTableItem(tableItem)) + QLatin1Char('\'');
+    QString sql = QStringLiteral("SELECT column_name FROM corvane_tables WHERE table_name = ") +
+                  QuoteLiteral(NameOfTableItem(tableItem));
     if (!systemColumns) sql += QStringLiteral(" AND column_position > 0");
     sql += QStringLiteral(" ORDER BY column_position");
     ado::Recordset rs = basMisc::OpenLogged(sql, ado::adOpenForwardOnly, ado::adLockReadOnly);

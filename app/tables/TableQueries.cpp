@@ -35,9 +35,20 @@ QString listedTables(bool showSystemTables) {
 }
 
 // The program's comments of user objects, one per key, joined once rather than looked up per row.
-QString descJoin(const QString& alias, const QString& key) {
-    return QStringLiteral(" LEFT JOIN (SELECT DISTINCT ON (objoid) objoid, description FROM corvane_desc ORDER BY objoid) ") +
-           alias + QStringLiteral(" ON ") + alias + QStringLiteral(".objoid = ") + key;
+// A filter, where given, keeps the sort to the comments the statement can use.
+QString descJoin(const QString& alias, const QString& key, const QString& filter = QString()) {
+    return QStringLiteral(" LEFT JOIN (SELECT DISTINCT ON (objoid) objoid, description FROM corvane_desc") +
+           (filter.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filter) + QStringLiteral(" ORDER BY objoid) ") + alias +
+           QStringLiteral(" ON ") + alias + QStringLiteral(".objoid = ") + key;
+}
+
+// An identifier written as a constant of the built-in type.
+QString oid(quint32 value) { return QString::number(value) + QStringLiteral("::pg_catalog.oid"); }
+
+// The comments of one table's constraints.
+QString ownConstraints(quint32 tableOid) {
+    return QStringLiteral("objoid IN (SELECT k.oid::pg_catalog.int8 FROM pg_catalog.pg_constraint k WHERE k.conrelid = ") + oid(tableOid) +
+           QStringLiteral(")");
 }
 
 // A built-in object's comment comes from the server, a user object's from the program's table.
@@ -70,19 +81,23 @@ const QString ColumnColumns7 = QStringLiteral(
     "SELECT table_oid, table_name, column_name, column_oid, column_position, column_type, column_length, column_not_null, "
     "column_default, column_comments FROM corvane_tables");
 
-QString keysQuery(bool primary, bool showSystemTables) {
+// The 7.x texts find an index's table by name, as the browser finds its node.
+QString keysQuery(bool primary, quint32 tableOid, const QString& tableName) {
     if (!modern()) {
         return QStringLiteral("SELECT index_oid, index_name, index_table, column_name, index_comments FROM corvane_indexes WHERE ") +
                (primary ? QStringLiteral("index_is_primary = 'Yes'")
-                        : QStringLiteral("index_is_unique = 'Yes' AND index_is_primary = 'No'"));
+                        : QStringLiteral("index_is_unique = 'Yes' AND index_is_primary = 'No'")) +
+               QStringLiteral(" AND index_table = ") + basMisc::QuoteLiteral(tableName);
     }
+    const QString ownIndexes = QStringLiteral("objoid IN (SELECT k.indexrelid::pg_catalog.int8 FROM pg_catalog.pg_index k WHERE k.indrelid = ") +
+                               oid(tableOid) + QStringLiteral(")");
     return QStringLiteral("SELECT i.oid AS index_oid, i.relname AS index_name, c.relname AS index_table, a.attname AS column_name, ") +
            comment(QStringLiteral("i.oid"), QStringLiteral("pg_class"), QStringLiteral("d")) +
            QStringLiteral(" AS index_comments, c.oid AS index_table_oid FROM pg_catalog.pg_index x JOIN pg_catalog.pg_class i ON "
-                          "i.oid = x.indexrelid JOIN ") +
-           listedTables(showSystemTables) +
-           QStringLiteral(" ON c.oid = x.indrelid JOIN pg_catalog.pg_attribute a ON a.attrelid = i.oid") +
-           descJoin(QStringLiteral("d"), QStringLiteral("i.oid::pg_catalog.int8")) + QStringLiteral(" WHERE ") +
+                          "i.oid = x.indexrelid JOIN pg_catalog.pg_class c ON c.oid = x.indrelid JOIN pg_catalog.pg_attribute a ON "
+                          "a.attrelid = i.oid") +
+           descJoin(QStringLiteral("d"), QStringLiteral("i.oid::pg_catalog.int8"), ownIndexes) + QStringLiteral(" WHERE x.indrelid = ") +
+           oid(tableOid) + QStringLiteral(" AND ") +
            (primary ? QStringLiteral("x.indisprimary") : QStringLiteral("x.indisunique AND NOT x.indisprimary")) +
            QStringLiteral(" ORDER BY i.oid, a.attnum");
 }
@@ -112,11 +127,15 @@ QString TablesQuery(bool showSystemTables) {
            QStringLiteral(" ORDER BY table_name");
 }
 
-QString ColumnsQuery(bool showSystemColumns, bool showSystemTables) {
+QString TableColumnsQuery(quint32 tableOid, bool showSystemColumns) {
     if (!modern()) {
-        return ColumnColumns7 + (showSystemColumns ? QString() : QStringLiteral(" WHERE column_position > 0")) +
-               QStringLiteral(" ORDER BY column_position");
+        return ColumnColumns7 + QStringLiteral(" WHERE table_oid = ") + QString::number(tableOid) +
+               (showSystemColumns ? QString() : QStringLiteral(" AND column_position > 0")) + QStringLiteral(" ORDER BY column_position");
     }
+    // The comments of this table's columns alone: their keys make one range per table.
+    const qint64 first = 4294967296LL + qint64(tableOid) * 2048;
+    const QString ownColumns = QStringLiteral("objoid BETWEEN ") + QString::number(first) + QStringLiteral("::pg_catalog.int8 AND ") +
+                               QString::number(first + 2047) + QStringLiteral("::pg_catalog.int8");
     return QStringLiteral("SELECT c.oid AS table_oid, c.relname AS table_name, a.attname AS column_name, ") + columnKey(QStringLiteral("a")) +
            QStringLiteral(" AS column_oid, a.attnum AS column_position, t.typname AS column_type, "
                           "CASE WHEN a.attlen = -1 AND a.atttypmod = -1 THEN 0 WHEN a.attlen = -1 THEN CASE WHEN t.typname IN "
@@ -124,30 +143,34 @@ QString ColumnsQuery(bool showSystemColumns, bool showSystemTables) {
                           "ELSE a.atttypmod END ELSE a.attlen::pg_catalog.int4 END AS column_length, ") +
            yesNo(QStringLiteral("a.attnotnull")) +
            QStringLiteral(" AS column_not_null, COALESCE(pg_catalog.pg_get_expr(ad.adbin, ad.adrelid), ''::pg_catalog.text) AS "
-                          "column_default, d.description AS column_comments FROM ") +
-           listedTables(showSystemTables) +
-           QStringLiteral(" JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND NOT a.attisdropped") +
+                          "column_default, d.description AS column_comments FROM pg_catalog.pg_class c"
+                          " JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND NOT a.attisdropped") +
            (showSystemColumns ? QString() : QStringLiteral(" AND a.attnum > 0")) +
            QStringLiteral(" JOIN pg_catalog.pg_type t ON t.oid = a.atttypid LEFT JOIN pg_catalog.pg_attrdef ad ON ad.adrelid = "
                           "a.attrelid AND ad.adnum = a.attnum") +
-           descJoin(QStringLiteral("d"), columnKey(QStringLiteral("a"))) + QStringLiteral(" ORDER BY column_position");
+           descJoin(QStringLiteral("d"), columnKey(QStringLiteral("a")), ownColumns) + QStringLiteral(" WHERE c.oid = ") + oid(tableOid) +
+           QStringLiteral(" ORDER BY column_position");
 }
 
-QString ChecksQuery(bool showSystemTables) {
-    if (!modern()) return QStringLiteral("SELECT * FROM corvane_checks ORDER BY check_table_name, check_name");
+QString TableChecksQuery(quint32 tableOid) {
+    if (!modern())
+        return QStringLiteral("SELECT * FROM corvane_checks WHERE check_table_oid = ") + QString::number(tableOid) +
+               QStringLiteral(" ORDER BY check_table_name, check_name");
     return QStringLiteral("SELECT r.oid AS check_oid, r.conname AS check_name, c.oid AS check_table_oid, c.relname AS "
                           "check_table_name, pg_catalog.pg_get_expr(r.conbin, r.conrelid) AS check_definition, ") +
            comment(QStringLiteral("r.oid"), QStringLiteral("pg_constraint"), QStringLiteral("d")) +
-           QStringLiteral(" AS check_comments FROM pg_catalog.pg_constraint r JOIN ") + listedTables(showSystemTables) +
-           QStringLiteral(" ON c.oid = r.conrelid") + descJoin(QStringLiteral("d"), QStringLiteral("r.oid::pg_catalog.int8")) +
-           QStringLiteral(" WHERE r.contype = 'c'::pg_catalog.\"char\" ORDER BY check_table_name, check_name");
+           QStringLiteral(" AS check_comments FROM pg_catalog.pg_constraint r JOIN pg_catalog.pg_class c ON c.oid = r.conrelid") +
+           descJoin(QStringLiteral("d"), QStringLiteral("r.oid::pg_catalog.int8"), ownConstraints(tableOid)) +
+           QStringLiteral(" WHERE r.conrelid = ") + oid(tableOid) +
+           QStringLiteral(" AND r.contype = 'c'::pg_catalog.\"char\" ORDER BY check_table_name, check_name");
 }
 
-QString ForeignKeysQuery(bool showSystemTables) {
+QString TableForeignKeysQuery(quint32 tableOid) {
     if (!modern()) {
         return QStringLiteral("SELECT oid, tgrelid, tgconstrname, tgnargs, tgargs, CASE WHEN oid <= ") + lastOid() +
                QStringLiteral(" THEN corvane_get_pgdesc(oid) ELSE corvane_get_desc(oid) END AS comments FROM pg_trigger "
-                              "WHERE tgisconstraint = TRUE AND tgtype = 21");
+                              "WHERE tgisconstraint = TRUE AND tgtype = 21 AND tgrelid = ") +
+               QString::number(tableOid);
     }
     // The constraint laid out as the referential trigger's arguments were: name, table,
     // referenced table, match type, then the column pairs, each ended by a NUL byte.
@@ -168,18 +191,18 @@ QString ForeignKeysQuery(bool showSystemTables) {
     return QStringLiteral("SELECT r.oid AS oid, r.conrelid AS tgrelid, r.conname AS tgconstrname, "
                           "4 + 2 * pg_catalog.cardinality(r.conkey) AS tgnargs, ") +
            args + QStringLiteral(" AS tgargs, ") + comment(QStringLiteral("r.oid"), QStringLiteral("pg_constraint"), QStringLiteral("d")) +
-           QStringLiteral(" AS comments FROM pg_catalog.pg_constraint r JOIN ") + listedTables(showSystemTables) +
-           QStringLiteral(" ON c.oid = r.conrelid JOIN pg_catalog.pg_class f ON f.oid = r.confrelid JOIN pg_catalog.pg_namespace fn "
-                          "ON fn.oid = f.relnamespace") +
-           descJoin(QStringLiteral("d"), QStringLiteral("r.oid::pg_catalog.int8")) +
+           QStringLiteral(" AS comments FROM pg_catalog.pg_constraint r JOIN pg_catalog.pg_class c ON c.oid = r.conrelid JOIN "
+                          "pg_catalog.pg_class f ON f.oid = r.confrelid JOIN pg_catalog.pg_namespace fn ON fn.oid = f.relnamespace") +
+           descJoin(QStringLiteral("d"), QStringLiteral("r.oid::pg_catalog.int8"), ownConstraints(tableOid)) +
+           QStringLiteral(" WHERE r.conrelid = ") + oid(tableOid) +
            // the copies the server keeps on the same table for each partition of a referenced
            // partitioned table are one key to the user
-           QStringLiteral(" WHERE r.contype = 'f'::pg_catalog.\"char\" AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_constraint p "
+           QStringLiteral(" AND r.contype = 'f'::pg_catalog.\"char\" AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_constraint p "
                           "WHERE p.oid = r.conparentid AND p.conrelid = r.conrelid) ORDER BY r.conname");
 }
 
-QString PrimaryKeysQuery(bool showSystemTables) { return keysQuery(true, showSystemTables); }
-QString UniquesQuery(bool showSystemTables) { return keysQuery(false, showSystemTables); }
+QString TablePrimaryKeysQuery(quint32 tableOid, const QString& tableName) { return keysQuery(true, tableOid, tableName); }
+QString TableUniquesQuery(quint32 tableOid, const QString& tableName) { return keysQuery(false, tableOid, tableName); }
 
 QString UserTablesQuery() {
     if (!modern()) {

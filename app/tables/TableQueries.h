@@ -13,13 +13,14 @@ namespace tables {
 // on newer servers also table_schema and table_relname, and table_name is qualified by its
 // schema where two schemas on the search path hold a table of that name.
 QString TablesQuery(bool showSystemTables);
-// The child rows of the listed tables.
-QString ColumnsQuery(bool showSystemColumns, bool showSystemTables);
-QString ChecksQuery(bool showSystemTables);
-QString ForeignKeysQuery(bool showSystemTables);
+// The children of one listed table, by its table_oid, each kind in the order its nodes stand.
+// The 7.x key texts find the table by its name (its table_name), as that server's views give it.
+QString TableColumnsQuery(quint32 tableOid, bool showSystemColumns);
+QString TableChecksQuery(quint32 tableOid);
+QString TableForeignKeysQuery(quint32 tableOid);
 // Rows per index column; newer servers add index_table_oid.
-QString PrimaryKeysQuery(bool showSystemTables);
-QString UniquesQuery(bool showSystemTables);
+QString TablePrimaryKeysQuery(quint32 tableOid, const QString& tableName);
+QString TableUniquesQuery(quint32 tableOid, const QString& tableName);
 
 // The user tables a new table may inherit from or refer to (key table_oid, text table_name).
 QString UserTablesQuery();

@@ -212,6 +212,7 @@ void frmTables::buildControls() {
     connect(chkTables, &QCheckBox::clicked, this, [this] { chkTables_Click(); });
     connect(chkFields, &QCheckBox::clicked, this, [this] { chkFields_Click(); });
     connect(trvBrowser, &KeyedTree::NodeClick, this, [this](QTreeWidgetItem* n) { trvBrowser_NodeClick(n); });
+    connect(trvBrowser, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* n) { trvBrowser_Expand(n); });
     basMisc::PopupOnRightButtonUp(trvBrowser, QStringLiteral("mnuCTXTables"));
 }
 
@@ -242,13 +243,17 @@ void frmTables::closeEvent(QCloseEvent* e) {
 }
 
 void frmTables::Form_Unload() {
-    for (ado::Recordset* rs : {&rsTables, &rsColumns, &rsChecks, &rsForeignKeys, &rsPrimaryKeys, &rsUniques}) {
+    auto release = [](ado::Recordset& rs) {
         try {
-            if (rs->IsOpen()) rs->Close();
+            if (rs.IsOpen()) rs.Close();
         } catch (...) {
         }
-        *rs = ado::Recordset();
-    }
+        rs = ado::Recordset();
+    };
+    release(rsTables);
+    for (auto& [oid, c] : m_children)
+        for (ado::Recordset* rs : {&c.rsColumns, &c.rsChecks, &c.rsForeignKeys, &c.rsPrimaryKeys, &c.rsUniques}) release(*rs);
+    m_children.clear();
 }
 
 void frmTables::chkTables_Click() {
@@ -262,10 +267,11 @@ void frmTables::chkFields_Click() {
 QString frmTables::rootKey() const { return QStringLiteral("D:") + basGlobal::gDatasource; }
 
 void frmTables::closeCached() {
-    for (ado::Recordset* rs : {&rsColumns, &rsChecks, &rsForeignKeys, &rsPrimaryKeys, &rsUniques, &rsTables})
-        if (rs->IsOpen()) rs->Close();
-    m_primaryRows.clear();
-    m_uniqueRows.clear();
+    for (auto& [oid, c] : m_children)
+        for (ado::Recordset* rs : {&c.rsColumns, &c.rsChecks, &c.rsForeignKeys, &c.rsPrimaryKeys, &c.rsUniques})
+            if (rs->IsOpen()) rs->Close();
+    m_children.clear();
+    if (rsTables.IsOpen()) rsTables.Close();
 }
 
 // The server's version text in its three parts (a text without them fills what it has).
@@ -325,7 +331,11 @@ void frmTables::cmdRefresh_Click() {
                 t.name = schemas ? rsTables.cellText(r, cRel) : t.display;
                 t.schema = schemas ? rsTables.cellText(r, cSchema) : QString();
                 t.qualified = schemas && t.display != t.name;
-                if (trvBrowser->AddUnder(root, QStringLiteral("T:") + oidText, t.display, 2)) m_tables.insert(oidText.toUInt(), t);
+                if (QTreeWidgetItem* node = trvBrowser->AddUnder(root, QStringLiteral("T:") + oidText, t.display, 2)) {
+                    // children are read when the node is first opened, so it offers to open
+                    node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+                    m_tables.insert(oidText.toUInt(), t);
+                }
             }
             trvBrowser->EndBatch();
             if (n > 0) rsTables.MoveFirst();

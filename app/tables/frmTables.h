@@ -2,14 +2,16 @@
 // The table browser: the tables of the database as a tree under the datasource, each with its
 // columns, checks, foreign, primary and unique keys; the details of the clicked node in one of
 // seven frames beside it; and the table and column commands. The tables come from one query
-// per refresh, the children of all tables from five queries at the first table click after it,
-// all kept open so that later clicks are answered from memory.
+// per refresh; a table's children from five queries for that table alone when it is first
+// clicked or expanded, kept open so that later clicks are answered from memory. Reading them
+// per table keeps the first click on a database of ten thousand tables as quick as any other.
 #include "FrameStack.h"
 #include "KeyedTree.h"
 #include "Refreshable.h"
 #include "platform/ado/Ado.h"
 #include <QHash>
 #include <QWidget>
+#include <unordered_map>
 
 class QCheckBox;
 class QGroupBox;
@@ -30,6 +32,8 @@ public:
     void chkTables_Click();
     void chkFields_Click();
     void trvBrowser_NodeClick(QTreeWidgetItem* node);
+    // A table node opened in the tree: its children are read, the details stay as they are.
+    void trvBrowser_Expand(QTreeWidgetItem* node);
 
     // The commands on the selected node.
     void cmdAddTable_Click();
@@ -53,6 +57,17 @@ public:
     };
     // The table of a "T:" node; nullptr for any other node.
     const TableInfo* tableOf(const QTreeWidgetItem* node) const;
+
+    // The children of one table, read at its first click or expansion after a refresh. Each
+    // recordset is open once its nodes are in the tree; one whose read failed stays closed and
+    // is read at the next click without adding the others' nodes twice.
+    struct TableChildren {
+        ado::Recordset rsColumns, rsChecks, rsForeignKeys, rsPrimaryKeys, rsUniques;
+        QHash<qint64, QList<int>> primaryRows, uniqueRows;   // the rows of each index
+        bool complete() const;
+    };
+    // nullptr for a table whose children have not been read since the refresh.
+    const TableChildren* childrenOf(quint32 tableOid) const;
 
     KeyedTree* trvBrowser = nullptr;
     FrameStack* fraDetails = nullptr;
@@ -79,8 +94,8 @@ public:
     QLineEdit* txtUniqueOID = nullptr;
     QPlainTextEdit *txtUniqueColumns = nullptr, *txtUniqueComments = nullptr;
 
-    // The cached recordsets, open between a refresh (or the first table click) and the next.
-    ado::Recordset rsTables, rsColumns, rsChecks, rsForeignKeys, rsPrimaryKeys, rsUniques;
+    // The listed tables, open from a refresh to the next; their children are in m_children.
+    ado::Recordset rsTables;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -91,21 +106,21 @@ private:
     void showDatasource(int timeoutSeconds);
     void showVersion();
     void closeCached();
-    void loadChildren();
-    void addColumnNodes();
-    void addCheckNodes();
-    void addForeignKeyNodes();
-    void addKeyNodes(ado::Recordset& rs, QChar kind, int image, QHash<qint64, QList<int>>& rows);
+    void loadChildren(QTreeWidgetItem* tableNode);
+    void addNodes(QTreeWidgetItem* parent, ado::Recordset& rs, QChar kind, const QString& keyColumn, const QString& nameColumn,
+                  const QString& unnamed, int image);
+    void addKeyNodes(QTreeWidgetItem* parent, ado::Recordset& rs, QChar kind, int image, QHash<qint64, QList<int>>& rows);
+    // The children of the table a child node stands under.
+    TableChildren* ownerOf(const QTreeWidgetItem* node);
     void showTable(QTreeWidgetItem* node);
     void showColumn(QTreeWidgetItem* node);
     void showCheck(QTreeWidgetItem* node);
     void showForeignKey(QTreeWidgetItem* node);
-    void showKey(QTreeWidgetItem* node, ado::Recordset& rs, const QHash<qint64, QList<int>>& rows, QLineEdit* oid,
-                 QPlainTextEdit* columns, QPlainTextEdit* comments);
+    void showKey(QTreeWidgetItem* node, QLineEdit* oid, QPlainTextEdit* columns, QPlainTextEdit* comments);
     // The selected table, or nullptr after the "not a table" message.
     const TableInfo* selectedTable();
     QString rootKey() const;
 
     QHash<quint32, TableInfo> m_tables;            // by table OID
-    QHash<qint64, QList<int>> m_primaryRows, m_uniqueRows;   // rows of each index
+    std::unordered_map<quint32, TableChildren> m_children;   // by table OID; references stay valid
 };

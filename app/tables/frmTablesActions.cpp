@@ -88,6 +88,7 @@ void frmTables::cmdDropTable_Click() {
             // Only the dropped table's node goes; the rest of the tree stays as loaded.
             trvBrowser->Remove(key);
             m_tables.remove(oid);
+            m_children.erase(oid);
             basMisc::EndStatus();
         },
         [] { basMisc::EndStatus(); });

@@ -1,5 +1,6 @@
 // The table browser's node click: the details frame of the node's kind, filled from the cached
-// recordsets, and at the first table click after a refresh the child nodes of every table.
+// recordsets; and a table's child nodes, read for that table alone at its first click or
+// expansion after a refresh.
 #include "frmTables.h"
 #include "Statements.h"
 #include "Status.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int RowRole = Qt::UserRole + 1;   // the node's row in its cached recordset
+constexpr int RowRole = Qt::UserRole + 1;   // the node's row in its table's cached recordset
 
 int col(const ado::Recordset& rs, const QString& name) {
     for (int i = 0; i < rs.FieldCount(); ++i)
@@ -55,8 +56,8 @@ void frmTables::trvBrowser_NodeClick(QTreeWidgetItem* node) {
             case 'F': showColumn(node); break;
             case 'C': showCheck(node); break;
             case 'O': showForeignKey(node); break;
-            case 'P': showKey(node, rsPrimaryKeys, m_primaryRows, txtPrimaryOID, txtPrimaryColumns, txtPrimaryComments); break;
-            case 'U': showKey(node, rsUniques, m_uniqueRows, txtUniqueOID, txtUniqueColumns, txtUniqueComments); break;
+            case 'P': showKey(node, txtPrimaryOID, txtPrimaryColumns, txtPrimaryComments); break;
+            case 'U': showKey(node, txtUniqueOID, txtUniqueColumns, txtUniqueComments); break;
             case 'D':
                 fraDetails->HideOthers(fraDatasource);
                 showDatasource(basGlobal::gConnection.CommandTimeout());
@@ -94,15 +95,55 @@ void frmTables::showTable(QTreeWidgetItem* node) {
         txtPrimaryKey->setText(cell(rsTables, r, QStringLiteral("table_has_primarykey")));
         setLines(txtComments, cell(rsTables, r, QStringLiteral("table_comments")));
     }
-    loadChildren();
+    loadChildren(node);
     basMisc::EndStatus();
     fraDetails->Show(fraTable);
 }
 
-// Each closed child recordset is opened and its nodes added; one already open is left alone, so
-// a load that failed part-way is completed by the next click without adding nodes twice.
-void frmTables::loadChildren() {
-    const bool system = chkTables->isChecked();
+// Opening a table node with its button or the keyboard reads what a click would, without the
+// details or the row count.
+void frmTables::trvBrowser_Expand(QTreeWidgetItem* node) {
+    if (KeyedTree::Kind(node) != QLatin1Char('T')) return;
+    const TableInfo* t = tableOf(node);
+    if (!t) return;
+    const auto it = m_children.find(KeyedTree::Key(node).mid(2).toUInt());
+    if (it != m_children.end() && it->second.complete()) return;
+    platform::trap(
+        QStringLiteral("frmTables, trvBrowser_Expand"),
+        [&] {
+            basMisc::BeginStatus(QStringLiteral("Retrieving Table Info..."));
+            loadChildren(node);
+            basMisc::EndStatus();
+        },
+        [] { basMisc::EndStatus(); });
+}
+
+bool frmTables::TableChildren::complete() const {
+    return rsColumns.IsOpen() && rsChecks.IsOpen() && rsForeignKeys.IsOpen() && rsPrimaryKeys.IsOpen() && rsUniques.IsOpen();
+}
+
+const frmTables::TableChildren* frmTables::childrenOf(quint32 tableOid) const {
+    const auto it = m_children.find(tableOid);
+    return it == m_children.end() ? nullptr : &it->second;
+}
+
+frmTables::TableChildren* frmTables::ownerOf(const QTreeWidgetItem* node) {
+    if (!node || !node->parent()) return nullptr;
+    const auto it = m_children.find(KeyedTree::Key(node->parent()).mid(2).toUInt());
+    return it == m_children.end() ? nullptr : &it->second;
+}
+
+// The five kinds in the order their nodes stand. Each closed recordset of the table is opened
+// and its nodes added; one already open is left alone, so a load that failed part-way is
+// completed by the next click without adding nodes twice.
+void frmTables::loadChildren(QTreeWidgetItem* tableNode) {
+    const TableInfo* t = tableOf(tableNode);
+    if (!t) return;
+    const quint32 oid = KeyedTree::Key(tableNode).mid(2).toUInt();
+    TableChildren& c = m_children[oid];
+    if (c.complete()) return;
+    // the 7.x key texts find the table by the node's text
+    const QString name = tableNode->text(0);
     // Whatever was added before a failure still reaches the tree.
     struct Guard {
         KeyedTree* t;
@@ -113,95 +154,55 @@ void frmTables::loadChildren() {
     } guard{trvBrowser};
     trvBrowser->setUpdatesEnabled(false);
     trvBrowser->BeginBatch();
-    if (!rsColumns.IsOpen()) {
-        openCached(rsColumns, tables::ColumnsQuery(chkFields->isChecked(), system));
-        addColumnNodes();
+    if (!c.rsColumns.IsOpen()) {
+        openCached(c.rsColumns, tables::TableColumnsQuery(oid, chkFields->isChecked()));
+        addNodes(tableNode, c.rsColumns, QLatin1Char('F'), QStringLiteral("column_oid"), QStringLiteral("column_name"), QString(), 3);
     }
-    if (!rsChecks.IsOpen()) {
-        openCached(rsChecks, tables::ChecksQuery(system));
-        addCheckNodes();
+    if (!c.rsChecks.IsOpen()) {
+        openCached(c.rsChecks, tables::TableChecksQuery(oid));
+        addNodes(tableNode, c.rsChecks, QLatin1Char('C'), QStringLiteral("check_oid"), QStringLiteral("check_name"),
+                 QStringLiteral("Unamed Check"), 4);
     }
-    if (!rsForeignKeys.IsOpen()) {
-        openCached(rsForeignKeys, tables::ForeignKeysQuery(system));
-        addForeignKeyNodes();
+    if (!c.rsForeignKeys.IsOpen()) {
+        openCached(c.rsForeignKeys, tables::TableForeignKeysQuery(oid));
+        addNodes(tableNode, c.rsForeignKeys, QLatin1Char('O'), QStringLiteral("oid"), QStringLiteral("tgconstrname"),
+                 QStringLiteral("Unamed Foreign Key"), 5);
     }
-    if (!rsPrimaryKeys.IsOpen()) {
-        openCached(rsPrimaryKeys, tables::PrimaryKeysQuery(system));
-        addKeyNodes(rsPrimaryKeys, QLatin1Char('P'), 6, m_primaryRows);
+    if (!c.rsPrimaryKeys.IsOpen()) {
+        openCached(c.rsPrimaryKeys, tables::TablePrimaryKeysQuery(oid, name));
+        addKeyNodes(tableNode, c.rsPrimaryKeys, QLatin1Char('P'), 6, c.primaryRows);
     }
-    if (!rsUniques.IsOpen()) {
-        openCached(rsUniques, tables::UniquesQuery(system));
-        addKeyNodes(rsUniques, QLatin1Char('U'), 7, m_uniqueRows);
+    if (!c.rsUniques.IsOpen()) {
+        openCached(c.rsUniques, tables::TableUniquesQuery(oid, name));
+        addKeyNodes(tableNode, c.rsUniques, QLatin1Char('U'), 7, c.uniqueRows);
     }
+    // all read: a table without children no longer offers to open
+    tableNode->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
 
-void frmTables::addColumnNodes() {
-    const int cTable = col(rsColumns, QStringLiteral("table_oid")), cKey = col(rsColumns, QStringLiteral("column_oid")),
-              cName = col(rsColumns, QStringLiteral("column_name"));
-    const long long n = rsColumns.rowCount();
+// One node per row under the table, remembering its row for the details; a key already in the
+// tree adds nothing.
+void frmTables::addNodes(QTreeWidgetItem* parent, ado::Recordset& rs, QChar kind, const QString& keyColumn, const QString& nameColumn,
+                         const QString& unnamed, int image) {
+    const int cKey = col(rs, keyColumn), cName = col(rs, nameColumn);
+    const long long n = rs.rowCount();
     for (long long r = 0; r < n; ++r) {
-        QTreeWidgetItem* parent = trvBrowser->Find(QStringLiteral("T:") + rsColumns.cellText(r, cTable));
-        if (!parent) continue;   // a table the filter hides, or one made since the refresh
-        if (QTreeWidgetItem* c = trvBrowser->AddUnder(parent, QStringLiteral("F:") + rsColumns.cellText(r, cKey), rsColumns.cellText(r, cName), 3))
+        QString name = rs.cellText(r, cName);
+        if (name.isEmpty() && !unnamed.isEmpty()) name = unnamed;
+        if (QTreeWidgetItem* c = trvBrowser->AddUnder(parent, QString(kind) + QLatin1Char(':') + rs.cellText(r, cKey), name, image))
             c->setData(0, RowRole, int(r));
     }
-    backToFirst(rsColumns);
+    backToFirst(rs);
 }
 
-void frmTables::addCheckNodes() {
-    const int cTable = col(rsChecks, QStringLiteral("check_table_oid")), cOid = col(rsChecks, QStringLiteral("check_oid")),
-              cName = col(rsChecks, QStringLiteral("check_name"));
-    const long long n = rsChecks.rowCount();
-    for (long long r = 0; r < n; ++r) {
-        QTreeWidgetItem* parent = trvBrowser->Find(QStringLiteral("T:") + rsChecks.cellText(r, cTable));
-        if (!parent) continue;
-        QString name = rsChecks.cellText(r, cName);
-        if (name.isEmpty()) name = QStringLiteral("Unamed Check");
-        if (QTreeWidgetItem* c = trvBrowser->AddUnder(parent, QStringLiteral("C:") + rsChecks.cellText(r, cOid), name, 4))
-            c->setData(0, RowRole, int(r));
-    }
-    backToFirst(rsChecks);
-}
-
-void frmTables::addForeignKeyNodes() {
-    const int cTable = col(rsForeignKeys, QStringLiteral("tgrelid")), cOid = col(rsForeignKeys, QStringLiteral("oid")),
-              cName = col(rsForeignKeys, QStringLiteral("tgconstrname"));
-    const long long n = rsForeignKeys.rowCount();
-    for (long long r = 0; r < n; ++r) {
-        QTreeWidgetItem* parent = trvBrowser->Find(QStringLiteral("T:") + rsForeignKeys.cellText(r, cTable));
-        if (!parent) continue;
-        QString name = rsForeignKeys.cellText(r, cName);
-        if (name.isEmpty()) name = QStringLiteral("Unamed Foreign Key");
-        if (QTreeWidgetItem* c = trvBrowser->AddUnder(parent, QStringLiteral("O:") + rsForeignKeys.cellText(r, cOid), name, 5))
-            c->setData(0, RowRole, int(r));
-    }
-    backToFirst(rsForeignKeys);
-}
-
-// One node per index, under its table: found by the table's identifier where the server gives
-// it, else by name (the first table node of that text).
-void frmTables::addKeyNodes(ado::Recordset& rs, QChar kind, int image, QHash<qint64, QList<int>>& rows) {
+// One node per index, from its first row; the index's rows are kept for its Columns box.
+void frmTables::addKeyNodes(QTreeWidgetItem* parent, ado::Recordset& rs, QChar kind, int image, QHash<qint64, QList<int>>& rows) {
     rows.clear();
-    const int cOid = col(rs, QStringLiteral("index_oid")), cName = col(rs, QStringLiteral("index_name")),
-              cTable = col(rs, QStringLiteral("index_table"));
-    int cTableOid = -1;
-    for (int i = 0; i < rs.FieldCount(); ++i)
-        if (rs.Fields(i).Name().compare(QStringLiteral("index_table_oid"), Qt::CaseInsensitive) == 0) cTableOid = i;
-    QHash<QString, QTreeWidgetItem*> byName;
-    if (cTableOid < 0) {
-        QTreeWidgetItem* root = trvBrowser->Find(rootKey());
-        for (int i = 0; root && i < root->childCount(); ++i) {
-            QTreeWidgetItem* t = root->child(i);
-            if (KeyedTree::Kind(t) == QLatin1Char('T') && !byName.contains(t->text(0))) byName.insert(t->text(0), t);
-        }
-    }
+    const int cOid = col(rs, QStringLiteral("index_oid")), cName = col(rs, QStringLiteral("index_name"));
     const long long n = rs.rowCount();
     for (long long r = 0; r < n; ++r) {
         const QString oid = rs.cellText(r, cOid);
         rows[oid.toLongLong()] << int(r);
-        QTreeWidgetItem* parent = cTableOid >= 0 ? trvBrowser->Find(QStringLiteral("T:") + rs.cellText(r, cTableOid))
-                                                 : byName.value(rs.cellText(r, cTable), nullptr);
-        if (!parent) continue;
         trvBrowser->AddUnder(parent, QString(kind) + QLatin1Char(':') + oid, rs.cellText(r, cName), image);
     }
     backToFirst(rs);
@@ -211,7 +212,9 @@ void frmTables::showColumn(QTreeWidgetItem* node) {
     basMisc::BeginStatus(QStringLiteral("Retrieving Attribute Definition..."));
     fraDetails->HideOthers(fraColumn);
     const int r = rowOf(node);
-    if (rsColumns.IsOpen() && r >= 0 && r < rsColumns.rowCount()) {
+    const TableChildren* owner = ownerOf(node);
+    if (owner && owner->rsColumns.IsOpen() && r >= 0 && r < owner->rsColumns.rowCount()) {
+        const ado::Recordset& rsColumns = owner->rsColumns;
         txtColOID->setText(cell(rsColumns, r, QStringLiteral("column_oid")));
         txtNumber->setText(cell(rsColumns, r, QStringLiteral("column_position")));
         const QString type = cell(rsColumns, r, QStringLiteral("column_type"));
@@ -228,7 +231,9 @@ void frmTables::showCheck(QTreeWidgetItem* node) {
     basMisc::BeginStatus(QStringLiteral("Retrieving Check Definition..."));
     fraDetails->HideOthers(fraCheck);
     const int r = rowOf(node);
-    if (rsChecks.IsOpen() && r >= 0 && r < rsChecks.rowCount()) {
+    const TableChildren* owner = ownerOf(node);
+    if (owner && owner->rsChecks.IsOpen() && r >= 0 && r < owner->rsChecks.rowCount()) {
+        const ado::Recordset& rsChecks = owner->rsChecks;
         txtCheckOID->setText(cell(rsChecks, r, QStringLiteral("check_oid")));
         setLines(txtCheckDefinition, cell(rsChecks, r, QStringLiteral("check_definition")));
         setLines(txtCheckComments, cell(rsChecks, r, QStringLiteral("check_comments")));
@@ -243,7 +248,9 @@ void frmTables::showForeignKey(QTreeWidgetItem* node) {
     txtForeignColumns->clear();
     txtLocalColumns->clear();
     const int r = rowOf(node);
-    if (rsForeignKeys.IsOpen() && r >= 0 && r < rsForeignKeys.rowCount()) {
+    const TableChildren* owner = ownerOf(node);
+    if (owner && owner->rsForeignKeys.IsOpen() && r >= 0 && r < owner->rsForeignKeys.rowCount()) {
+        const ado::Recordset& rsForeignKeys = owner->rsForeignKeys;
         txtForeignOID->setText(cell(rsForeignKeys, r, QStringLiteral("oid")));
         const QVariant raw = rsForeignKeys.cellValue(r, col(rsForeignKeys, QStringLiteral("tgargs")));
         const QByteArray bytes = raw.typeId() == QMetaType::QByteArray ? raw.toByteArray() : raw.toString().toLatin1();
@@ -258,8 +265,7 @@ void frmTables::showForeignKey(QTreeWidgetItem* node) {
     fraDetails->Show(fraForeign);
 }
 
-void frmTables::showKey(QTreeWidgetItem* node, ado::Recordset& rs, const QHash<qint64, QList<int>>& rows, QLineEdit* oid,
-                        QPlainTextEdit* columns, QPlainTextEdit* comments) {
+void frmTables::showKey(QTreeWidgetItem* node, QLineEdit* oid, QPlainTextEdit* columns, QPlainTextEdit* comments) {
     const bool primary = KeyedTree::Kind(node) == QLatin1Char('P');
     basMisc::BeginStatus(primary ? QStringLiteral("Retrieving Primary Key Definition...")
                                  : QStringLiteral("Retrieving Unique Constraint Definitions..."));
@@ -267,7 +273,10 @@ void frmTables::showKey(QTreeWidgetItem* node, ado::Recordset& rs, const QHash<q
     fraDetails->HideOthers(own);
     columns->clear();
     QString list;
-    if (rs.IsOpen()) {
+    const TableChildren* owner = ownerOf(node);
+    if (owner && (primary ? owner->rsPrimaryKeys : owner->rsUniques).IsOpen()) {
+        const ado::Recordset& rs = primary ? owner->rsPrimaryKeys : owner->rsUniques;
+        const QHash<qint64, QList<int>>& rows = primary ? owner->primaryRows : owner->uniqueRows;
         for (int r : rows.value(KeyedTree::Key(node).mid(2).toLongLong())) {
             oid->setText(cell(rs, r, QStringLiteral("index_oid")));
             setLines(comments, cell(rs, r, QStringLiteral("index_comments")));

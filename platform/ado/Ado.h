@@ -7,6 +7,7 @@
 // plug-ins hand them to each other.
 #include "platform/err/Err.h"
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -40,7 +41,13 @@ namespace detail { struct ConnectionImpl; struct RecordsetImpl; }
 
 // Values in connection strings: brace-quoted when they hold ; { or } (a closing brace doubled).
 QString connectionValue(const QString& value);
-// Looks a key up in a KEY=value;... string ignoring case; braces removed, %xx decoded.
+// A password value: always braced, since the driver decodes + and %xx in an unbraced one.
+QString connectionPassword(const QString& value);
+// The pair that names the user: "UID=name", or for a name the driver's UID cannot carry
+// (a ';', a leading '{', blanks at an end) the client library's own option.
+QString connectionUser(const QString& user);
+// Looks a key up in a KEY=value;... string ignoring case; braces removed; an unbraced value
+// %xx-decoded (and a password's + read as a blank, as the driver writes it).
 QString connectionStringValue(const QString& connectString, const QString& key);
 // The string with the values of PWD and PASSWORD replaced by "******", whatever their encoding.
 QString maskConnectionString(const QString& connectString);
@@ -54,6 +61,9 @@ public:
     void Close();
     int State() const;
     bool IsOpen() const { return State() == adStateOpen; }
+    // Whether the driver reported the link to the server lost (the server restarted, the
+    // session was ended): the connection then reads closed until it is opened again.
+    bool LinkLost() const;
 
     // Runs a statement and drops whatever it returns; the rows it changed, -1 when unknown.
     long long Execute(const QString& sql);
@@ -98,6 +108,9 @@ public:
     bool IsNull() const;
     // The value as the server sent it (numbers keep their text, dates ISO, "" for NULL).
     QString Text() const;
+    // The same as UTF-8 bytes where the recordset keeps them, without a copy: for readers of
+    // many rows. Valid until the recordset moves or changes; empty for NULL (IsNull tells).
+    QByteArrayView Bytes() const;
     int Type() const;
     long long DefinedSize() const;
     long long ActualSize() const;

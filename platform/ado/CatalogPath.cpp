@@ -31,8 +31,10 @@ QString scalar(ConnectionImpl& c, const QString& sql) {
 CatalogPath::CatalogPath(Connection connection) : m_connection(std::move(connection)) {
     auto& c = *m_connection.impl();
     c.requireOpen("ADODB.Connection");
-    m_saved = detail::scalar(c, QStringLiteral("SELECT pg_catalog.current_setting('search_path')"));
-    detail::scalar(c, QStringLiteral("SELECT pg_catalog.set_config('search_path', 'pg_catalog', false)"));
+    // One round trip: the old path is read before the new one is set (a target list is
+    // evaluated left to right; the second column only sets).
+    m_saved = detail::scalar(c, QStringLiteral("SELECT pg_catalog.current_setting('search_path'), "
+                                               "pg_catalog.set_config('search_path', 'pg_catalog', false)"));
     m_set = true;
 }
 

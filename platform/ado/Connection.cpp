@@ -7,14 +7,28 @@ using namespace detail;
 namespace detail {
 
 ConnectionImpl::~ConnectionImpl() {
+    endStreams(*this);
     if (dbc != SQL_NULL_HDBC) {
         if (open) SQLDisconnect(dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        forgetConnection(dbc);
     }
 }
 
+void ConnectionImpl::dropLost() {
+    if (!lost()) return;
+    endStreams(*this);
+    SQLDisconnect(dbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    forgetConnection(dbc);
+    dbc = SQL_NULL_HDBC;
+    open = false;
+    transactions = 0;
+    droppedLost = true;
+}
+
 void ConnectionImpl::requireOpen(const char* source) const {
-    if (!open)
+    if (!open || lost())
         throw platform::Error(platform::err::NotAllowedClosed,
                               QStringLiteral("Operation is not allowed when the object is closed."),
                               QString::fromLatin1(source));
@@ -55,11 +69,14 @@ QString ConnectionImpl::literal(const QString& text) const { return quoteLiteral
 Connection::Connection() : d(std::make_shared<ConnectionImpl>()) {}
 
 void Connection::Open(const QString& connectString) {
+    d->dropLost();
+    d->droppedLost = false;   // the caller has turned to a new session, whatever becomes of it
     if (d->open)
         throw platform::Error(platform::err::NotAllowedOpen, QStringLiteral("Operation is not allowed when the object is open."),
                               QStringLiteral("ADODB.Connection"));
     if (d->dbc == SQL_NULL_HDBC)
         check(SQLAllocHandle(SQL_HANDLE_DBC, environment(), &d->dbc), SQL_HANDLE_ENV, environment(), "ADODB.Connection");
+    forgetConnection(d->dbc);   // a handle value the driver manager gives out again starts clean
     SQLSetConnectAttr(d->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(d->connectionTimeout)), 0);
     d->given = connectString;
     // Results are read through a cursor in blocks, so the driver never holds a whole large
@@ -79,22 +96,30 @@ void Connection::Open(const QString& connectString) {
         raise(diag, "ADODB.Connection");
     }
     d->open = true;
+    d->droppedLost = false;
     d->completed = QString::fromUtf8(reinterpret_cast<char*>(out.data()), qMin<int>(outLen, int(out.size()) - 1));
     d->readStringSetting();
 }
 
 void Connection::Close() {
+    // The caller saw it open; closing what the server already dropped is no error.
+    if (d->lost()) return d->dropLost();
     if (!d->open)
         throw platform::Error(platform::err::NotAllowedClosed, QStringLiteral("Operation is not allowed when the object is closed."),
                               QStringLiteral("ADODB.Connection"));
+    // Results still being read lose their statements now, not after the handles are gone.
+    endStreams(*d);
     SQLDisconnect(d->dbc);
     SQLFreeHandle(SQL_HANDLE_DBC, d->dbc);
+    forgetConnection(d->dbc);
     d->dbc = SQL_NULL_HDBC;
     d->open = false;
     d->transactions = 0;
+    d->droppedLost = false;
 }
 
 int Connection::State() const {
+    d->dropLost();
     if (!d->open) return adStateClosed;
     SQLUINTEGER dead = SQL_CD_FALSE;
     if (ok(SQLGetConnectAttr(d->dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) && dead == SQL_CD_TRUE)
@@ -120,6 +145,8 @@ long long Connection::Execute(const QString& sql) {
     }
     return affected;
 }
+
+bool Connection::LinkLost() const { return d->lost() || d->droppedLost; }
 
 QString Connection::ConnectionString() const { return d->open ? d->completed : d->given; }
 

@@ -100,65 +100,82 @@ std::vector<ColumnInfo> describe(SQLHSTMT h, bool withBase) {
     return cols;
 }
 
-void fetchAll(SQLHSTMT h, const std::vector<ColumnInfo>& cols, RowStore& store) {
+BlockReader::BlockReader(SQLHSTMT h, const std::vector<ColumnInfo>& cols) : m_h(h), m_cols(cols) {
     const size_t n = cols.size();
-    store.reset(n);
+    m_width.resize(n);
+    m_buf.resize(n);
+    m_ind.resize(n);
     if (n == 0) return;
-    std::vector<SQLULEN> width(n);
-    std::vector<std::vector<char>> buf(n);
-    std::vector<std::vector<SQLLEN>> ind(n);
-    SQLULEN fetched = 0;
     check(SQLSetStmtAttr(h, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0), SQL_HANDLE_STMT, h,
           "ADODB.Recordset");
     check(SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(BlockRows), 0), SQL_HANDLE_STMT, h,
           "ADODB.Recordset");
-    check(SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0), SQL_HANDLE_STMT, h, "ADODB.Recordset");
+    check(SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0), SQL_HANDLE_STMT, h, "ADODB.Recordset");
     for (size_t c = 0; c < n; ++c) {
-        width[c] = asStruct(cols[c]) ? sizeof(SQL_TIMESTAMP_STRUCT) : boundWidth(cols[c]);
-        buf[c].resize(width[c] * BlockRows);
-        ind[c].resize(BlockRows);
+        m_width[c] = asStruct(cols[c]) ? sizeof(SQL_TIMESTAMP_STRUCT) : boundWidth(cols[c]);
+        m_buf[c].resize(m_width[c] * BlockRows);
+        m_ind[c].resize(BlockRows);
         const SQLSMALLINT ctype = asStruct(cols[c]) ? SQL_C_TYPE_TIMESTAMP : cols[c].binary ? SQL_C_BINARY : SQL_C_CHAR;
-        check(SQLBindCol(h, SQLUSMALLINT(c + 1), ctype, buf[c].data(), SQLLEN(width[c]),
-                         ind[c].data()),
+        check(SQLBindCol(h, SQLUSMALLINT(c + 1), ctype, m_buf[c].data(), SQLLEN(m_width[c]), m_ind[c].data()),
               SQL_HANDLE_STMT, h, "ADODB.Recordset");
     }
-    while (true) {
-        const SQLRETURN rc = SQLFetch(h);
-        if (rc == SQL_NO_DATA) break;
-        check(rc, SQL_HANDLE_STMT, h, "ADODB.Recordset");
-        RowStore::ChunkBuilder chunk(store, fetched);
-        for (size_t c = 0; c < n; ++c) {
-            if (asStruct(cols[c])) {
-                chunk.reserve(c, fetched * 20);
-                char text[32];
-                for (SQLULEN r = 0; r < fetched; ++r) {
-                    if (ind[c][r] == SQL_NULL_DATA) { chunk.addNull(c); continue; }
-                    const auto* t = reinterpret_cast<const SQL_TIMESTAMP_STRUCT*>(buf[c].data() + r * width[c]);
-                    chunk.add(c, text, isoText(*t, text));
-                }
-                continue;
-            }
-            const SQLLEN room = SQLLEN(width[c]) - (cols[c].binary ? 0 : 1);
-            size_t total = 0;
-            for (SQLULEN r = 0; r < fetched; ++r)
-                if (ind[c][r] > 0) total += size_t(std::min(ind[c][r], room));
-            chunk.reserve(c, total);
+}
+
+BlockReader::~BlockReader() {
+    SQLFreeStmt(m_h, SQL_UNBIND);
+    SQLSetStmtAttr(m_h, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+}
+
+bool BlockReader::next(RowStore& store) {
+    const size_t n = m_cols.size();
+    if (n == 0) return false;
+    const SQLRETURN rc = SQLFetch(m_h);
+    if (rc == SQL_NO_DATA) return false;
+    check(rc, SQL_HANDLE_STMT, m_h, "ADODB.Recordset");
+    const SQLULEN fetched = m_fetched;
+    RowStore::ChunkBuilder chunk(store, fetched);
+    for (size_t c = 0; c < n; ++c) {
+        const auto& ind = m_ind[c];
+        if (asStruct(m_cols[c])) {
+            chunk.reserve(c, fetched * 20);
+            char text[32];
             for (SQLULEN r = 0; r < fetched; ++r) {
-                const SQLLEN len = ind[c][r];
-                const char* p = buf[c].data() + r * width[c];
-                if (len == SQL_NULL_DATA) {
-                    chunk.addNull(c);
-                } else if (len != SQL_NO_TOTAL && len <= room) {
-                    chunk.add(c, p, size_t(len));
-                } else {
-                    const QByteArray whole = readWhole(h, r, c, cols[c].binary);
-                    chunk.add(c, whole.constData(), size_t(whole.size()));
-                }
+                if (ind[r] == SQL_NULL_DATA) { chunk.addNull(c); continue; }
+                const auto* t = reinterpret_cast<const SQL_TIMESTAMP_STRUCT*>(m_buf[c].data() + r * m_width[c]);
+                const size_t len = isoText(*t, text);
+                chunk.add(c, text, len);
+                m_bytes += len + 4;
+            }
+            continue;
+        }
+        const SQLLEN room = SQLLEN(m_width[c]) - (m_cols[c].binary ? 0 : 1);
+        size_t total = 0;
+        for (SQLULEN r = 0; r < fetched; ++r)
+            if (ind[r] > 0) total += size_t(std::min(ind[r], room));
+        chunk.reserve(c, total);
+        m_bytes += total + 4 * fetched;
+        for (SQLULEN r = 0; r < fetched; ++r) {
+            const SQLLEN len = ind[r];
+            const char* p = m_buf[c].data() + r * m_width[c];
+            if (len == SQL_NULL_DATA) {
+                chunk.addNull(c);
+            } else if (len != SQL_NO_TOTAL && len <= room) {
+                chunk.add(c, p, size_t(len));
+            } else {
+                const QByteArray whole = readWhole(m_h, r, c, m_cols[c].binary);
+                chunk.add(c, whole.constData(), size_t(whole.size()));
+                m_bytes += size_t(whole.size());
             }
         }
-        chunk.commit();
     }
-    SQLFreeStmt(h, SQL_UNBIND);
+    chunk.commit();
+    return true;
+}
+
+void fetchAll(SQLHSTMT h, const std::vector<ColumnInfo>& cols, RowStore& store) {
+    store.reset(cols.size());
+    BlockReader reader(h, cols);
+    while (reader.next(store)) {}
 }
 
 } // namespace ado::detail

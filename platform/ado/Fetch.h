@@ -3,5 +3,6 @@
 
 namespace ado::detail {
 std::vector<ColumnInfo> describe(SQLHSTMT h, bool withBase);
+
 void fetchAll(SQLHSTMT h, const std::vector<ColumnInfo>& cols, RowStore& store);
 }

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <langinfo.h>
 #include <mutex>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace ado::detail {
 
@@ -18,6 +20,44 @@ SQLHENV environment() {
         return e;
     }();
     return env;
+}
+
+namespace {
+std::mutex g_linkLock;
+std::unordered_map<SQLHSTMT, SQLHDBC> g_owner;   // live statement -> its connection
+std::unordered_set<SQLHDBC> g_lost;
+
+void markLost(SQLSMALLINT type, SQLHANDLE handle) {
+    std::lock_guard l(g_linkLock);
+    if (type == SQL_HANDLE_DBC) {
+        g_lost.insert(handle);
+    } else if (type == SQL_HANDLE_STMT) {
+        const auto it = g_owner.find(handle);
+        if (it != g_owner.end()) g_lost.insert(it->second);
+    }
+}
+} // namespace
+
+bool endsSession(const QString& state) {
+    // 08xxx: the link to the server is gone (08S01 communication link failure, the driver's
+    // answer to every statement after it). The first statement after a shutdown or a
+    // terminated backend gets the server's FATAL instead: 57P01 administrator command,
+    // 57P02 crash shutdown, 57P05 idle session timeout, 25P03 idle-in-transaction timeout.
+    static const char* const fatal[] = {"57P01", "57P02", "57P05", "25P03"};
+    if (state.startsWith(QLatin1String("08"))) return true;
+    for (const char* f : fatal)
+        if (state == QLatin1String(f)) return true;
+    return false;
+}
+
+bool connectionLost(SQLHDBC dbc) {
+    std::lock_guard l(g_linkLock);
+    return dbc != SQL_NULL_HDBC && g_lost.count(dbc) > 0;
+}
+
+void forgetConnection(SQLHDBC dbc) {
+    std::lock_guard l(g_linkLock);
+    g_lost.erase(dbc);
 }
 
 Diagnostic diagnose(SQLSMALLINT type, SQLHANDLE handle) {
@@ -60,15 +100,24 @@ void check(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, const char* source)
     if (ok(rc) || rc == SQL_NO_DATA) return;
     if (rc == SQL_INVALID_HANDLE)
         throw platform::Error(platform::err::ConnectionClosed, QStringLiteral("Invalid handle"), QString::fromLatin1(source));
-    raise(diagnose(type, handle), source);
+    const Diagnostic d = diagnose(type, handle);
+    if (endsSession(d.state)) markLost(type, handle);
+    raise(d, source);
 }
 
 Statement::Statement(SQLHDBC dbc) {
     check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h), SQL_HANDLE_DBC, dbc, "ADODB.Connection");
+    std::lock_guard l(g_linkLock);
+    g_owner[h] = dbc;
 }
 
 Statement::~Statement() {
-    if (h != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, h);
+    if (h == SQL_NULL_HSTMT) return;
+    {
+        std::lock_guard l(g_linkLock);
+        g_owner.erase(h);
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, h);
 }
 
 QByteArray utf8(const QString& s) { return s.toUtf8(); }

@@ -24,6 +24,14 @@ Diagnostic diagnose(SQLSMALLINT type, SQLHANDLE handle);
 void check(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, const char* source);
 [[noreturn]] void raise(const Diagnostic& d, const char* source);
 
+// Connections the driver reported a communication-link failure on (SQLSTATE class 08), or the
+// server's end of the session (57P01 and its kin): the server went away, so the connection
+// is closed for every later use. check() marks them;
+// a statement handle is traced to its connection through the Statement that made it.
+bool endsSession(const QString& sqlState);
+bool connectionLost(SQLHDBC dbc);
+void forgetConnection(SQLHDBC dbc);
+
 inline bool ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
 
 // A statement handle freed when it goes out of scope.

@@ -48,6 +48,131 @@ void RecordsetImpl::materializeOrder() {
 
 } // namespace detail
 
+namespace {
+void findBaseTable(RecordsetImpl& r);
+
+// The first window of a streamed result: small results are read whole as before, and an
+// error in their rows still fails the Open.
+constexpr size_t WindowRows = 65536;
+constexpr size_t WindowBytes = size_t(16) << 20;
+// The windows after it.
+constexpr size_t StreamRows = 4096;
+
+// The statement's later results, so that an error in a later statement of the text counts.
+void finishResult(Stream& s) {
+    s.reader.reset();
+    SQLCloseCursor(s.st.h);
+    SQLRETURN rc;
+    while ((rc = SQLMoreResults(s.st.h)) != SQL_NO_DATA) check(rc, SQL_HANDLE_STMT, s.st.h, "ADODB.Recordset");
+}
+} // namespace
+
+namespace detail {
+
+Stream::Stream(ConnectionImpl& c) : conn(&c), st(c.dbc) { conn->streams.insert(this); }
+Stream::~Stream() { end(); }
+
+void Stream::end() {
+    reader.reset();
+    if (st.h != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, st.h);
+    st.h = SQL_NULL_HSTMT;
+    if (conn) conn->streams.erase(this);
+    conn = nullptr;
+}
+
+void endStreams(ConnectionImpl& c) {
+    const auto streams = c.streams;
+    for (Stream* s : streams) s->end();
+}
+
+bool readResult(RecordsetImpl& r, bool window) {
+    r.stream.reset();
+    r.base = 0;
+    auto s = std::make_unique<Stream>(*r.conn);
+    SQLSetStmtAttr(s->st.h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(r.conn->commandTimeout)), 0);
+    QByteArray q = utf8(r.source);
+    SQLRETURN rc = SQLExecDirectA(s->st.h, reinterpret_cast<SQLCHAR*>(q.data()), SQLINTEGER(q.size()));
+    check(rc, SQL_HANDLE_STMT, s->st.h, "ADODB.Recordset");
+    // The first result that has columns; a text that returns none leaves us closed.
+    while (true) {
+        SQLSMALLINT n = 0;
+        SQLNumResultCols(s->st.h, &n);
+        if (n > 0) break;
+        rc = SQLMoreResults(s->st.h);
+        if (rc == SQL_NO_DATA) return false;
+        check(rc, SQL_HANDLE_STMT, s->st.h, "ADODB.Recordset");
+    }
+    {
+        // The driver describes result columns, their base tables and keys through catalogue
+        // queries of its own, with untyped constants: they run with only pg_catalog on the
+        // path, so no operator another user created stands in for a built-in one.
+        CatalogPath path{Connection(r.conn)};
+        r.columns = describe(s->st.h, r.lockType != adLockReadOnly);
+        if (r.lockType != adLockReadOnly) findBaseTable(r);
+    }
+    r.byName.clear();
+    for (size_t i = 0; i < r.columns.size(); ++i) {
+        const QString key = r.columns[i].name.toLower();
+        if (!r.byName.contains(key)) r.byName.insert(key, int(i));
+    }
+    r.store.reset(r.columns.size());
+    s->reader = std::make_unique<BlockReader>(s->st.h, r.columns);
+    bool more = true;
+    while (more && (!window || (r.store.rows() < WindowRows && s->reader->bytesRead() < WindowBytes)))
+        more = s->reader->next(r.store);
+    if (more) r.stream = std::move(s);
+    else finishResult(*s);
+    return true;
+}
+
+void RecordsetImpl::requireLiveStream() {
+    if (stream->live()) return;
+    stream.reset();
+    throw platform::Error(platform::err::ConnectionClosed, QStringLiteral("The connection of the recordset was closed."),
+                          kSource);
+}
+
+void RecordsetImpl::nextWindow() {
+    if (!stream) return;
+    requireLiveStream();
+    base = rows();
+    store.reset(columns.size());
+    try {
+        bool more = true;
+        while (more && store.rows() < StreamRows) more = stream->reader->next(store);
+        if (!more) {
+            finishResult(*stream);
+            stream.reset();
+        }
+    } catch (...) {
+        stream.reset();
+        throw;
+    }
+}
+
+void RecordsetImpl::needAll() {
+    if (!stream && base == 0) return;
+    if (base == 0) {
+        // every row from the first is still here: read the rest
+        requireLiveStream();
+        try {
+            while (stream->reader->next(store)) {}
+            finishResult(*stream);
+            stream.reset();
+        } catch (...) {
+            stream.reset();
+            throw;
+        }
+        return;
+    }
+    // Rows already passed were dropped: the statement runs again, read whole.
+    const long long keep = pos;
+    readResult(*this, false);
+    pos = std::min(keep, rows());
+}
+
+} // namespace detail
+
 Recordset::Recordset() : d(std::make_shared<RecordsetImpl>()) {}
 
 namespace {
@@ -107,38 +232,7 @@ void Recordset::Open(const QString& source, const Connection& conn, int cursorTy
     fresh->source = source;
     fresh->cursorType = cursorType;
     fresh->lockType = lockType;
-    {
-        Statement st(c->dbc);
-        SQLSetStmtAttr(st.h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(c->commandTimeout)), 0);
-        QByteArray q = utf8(source);
-        SQLRETURN rc = SQLExecDirectA(st.h, reinterpret_cast<SQLCHAR*>(q.data()), SQLINTEGER(q.size()));
-        check(rc, SQL_HANDLE_STMT, st.h, "ADODB.Recordset");
-        // The first result that has columns; a text that returns none leaves us closed.
-        while (true) {
-            SQLSMALLINT n = 0;
-            SQLNumResultCols(st.h, &n);
-            if (n > 0) break;
-            rc = SQLMoreResults(st.h);
-            if (rc == SQL_NO_DATA) return;
-            check(rc, SQL_HANDLE_STMT, st.h, "ADODB.Recordset");
-        }
-        {
-            // The driver describes result columns, their base tables and keys through catalogue
-            // queries of its own, with untyped constants: they run with only pg_catalog on the
-            // path, so no operator another user created stands in for a built-in one.
-            CatalogPath path{Connection(c)};
-            fresh->columns = describe(st.h, lockType != adLockReadOnly);
-            if (lockType != adLockReadOnly) findBaseTable(*fresh);
-        }
-        fetchAll(st.h, fresh->columns, fresh->store);
-        SQLCloseCursor(st.h);
-        // An error in a later statement of the text still counts.
-        while ((rc = SQLMoreResults(st.h)) != SQL_NO_DATA) check(rc, SQL_HANDLE_STMT, st.h, "ADODB.Recordset");
-    }
-    for (size_t i = 0; i < fresh->columns.size(); ++i) {
-        const QString key = fresh->columns[i].name.toLower();
-        if (!fresh->byName.contains(key)) fresh->byName.insert(key, int(i));
-    }
+    if (!readResult(*fresh, fresh->streamable())) return;
     fresh->open = true;
     fresh->pos = 0;
     fresh->listeners = std::move(d->listeners);
@@ -180,6 +274,8 @@ bool Recordset::EOF_() const {
 
 void Recordset::MoveFirst() {
     d->requireOpen();
+    // A forward-only result that has dropped rows runs again, as such cursors do.
+    if (d->base > 0) readResult(*d, true);
     d->pos = 0;
     notify(d, adRsnMove);
 }
@@ -188,11 +284,13 @@ void Recordset::MoveNext() {
     d->requireOpen();
     if (d->pos >= d->rows()) noCurrent();
     ++d->pos;
+    if (d->pos == d->rows() && d->stream) d->nextWindow();
     notify(d, adRsnMove);
 }
 
 void Recordset::MovePrevious() {
     d->requireOpen();
+    d->needAll();
     if (d->pos < 0) noCurrent();
     d->pos = std::min(d->pos, d->rows()) - 1;
     notify(d, adRsnMove);
@@ -200,6 +298,7 @@ void Recordset::MovePrevious() {
 
 void Recordset::MoveLast() {
     d->requireOpen();
+    d->needAll();
     d->pos = d->rows() == 0 ? 0 : d->rows() - 1;
     notify(d, adRsnMove);
 }
@@ -207,6 +306,15 @@ void Recordset::MoveLast() {
 void Recordset::Move(long long n) {
     d->requireOpen();
     if (n == 0) return;
+    if (n > 0 && d->stream) {
+        if (d->pos >= d->rows()) noCurrent();
+        const long long target = d->pos + n;
+        while (target >= d->rows() && d->stream) d->nextWindow();
+        d->pos = std::min(target, d->rows());
+        notify(d, adRsnMove);
+        return;
+    }
+    if (n < 0) d->needAll();
     const long long target = std::clamp(d->pos + n, -1LL, d->rows());
     if ((n > 0 && d->pos >= d->rows()) || (n < 0 && d->pos < 0)) noCurrent();
     d->pos = target;
@@ -215,6 +323,7 @@ void Recordset::Move(long long n) {
 
 long long Recordset::RecordCount() const {
     d->requireOpen();
+    d->needAll();
     return d->rows();
 }
 
@@ -227,6 +336,7 @@ long long Recordset::AbsolutePosition() const {
 
 void Recordset::setAbsolutePosition(long long p) {
     d->requireOpen();
+    d->needAll();
     if (p < 1 || p > d->rows())
         throw platform::Error(platform::err::InvalidArgument,
                               QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another."),
@@ -283,13 +393,24 @@ bool Recordset::Supports(int option) const {
     }
 }
 
-long long Recordset::rowCount() const { return d->open ? d->rows() : 0; }
-bool Recordset::cellIsNull(long long row, int col) const { return !d->cell(row, col).has_value(); }
+long long Recordset::rowCount() const {
+    if (!d->open) return 0;
+    d->needAll();
+    return d->rows();
+}
+bool Recordset::cellIsNull(long long row, int col) const {
+    if (!d->inWindow(row)) d->needAll();
+    return !d->cell(row, col).has_value();
+}
 QString Recordset::cellText(long long row, int col) const {
+    if (!d->inWindow(row)) d->needAll();
     const Cell c = d->cell(row, col);
     return c ? (d->columns[size_t(col)].binary ? QString::fromLatin1(c->toHex()) : QString::fromUtf8(*c)) : QString();
 }
-QVariant Recordset::cellValue(long long row, int col) const { return valueOf(d->columns[size_t(col)], d->cell(row, col)); }
+QVariant Recordset::cellValue(long long row, int col) const {
+    if (!d->inWindow(row)) d->needAll();
+    return valueOf(d->columns[size_t(col)], d->cell(row, col));
+}
 
 int Recordset::addListener(Listener l) {
     const int id = d->nextListener++;
@@ -320,6 +441,18 @@ bool Field::IsNull() const { return !currentCell(*r, i).has_value(); }
 QString Field::Text() const {
     const Cell c = currentCell(*r, i);
     return c ? QString::fromUtf8(*c) : QString();
+}
+QByteArrayView Field::Bytes() const {
+    auto viewOf = [](const Cell& c) { return c ? QByteArrayView(*c) : QByteArrayView(); };
+    if (r->editMode && r->pending[size_t(i)]) return viewOf(*r->pending[size_t(i)]);
+    if (r->editMode == 2) return {};
+    r->requireCurrent();
+    const size_t row = r->storedRow(r->pos);
+    if (!r->edited.empty()) {
+        const auto it = r->edited.find({row, i});
+        if (it != r->edited.end()) return viewOf(it->second);
+    }
+    return r->store.view(row, size_t(i));
 }
 int Field::Type() const { return r->columns[size_t(i)].adoType; }
 long long Field::DefinedSize() const { return (long long)r->columns[size_t(i)].size; }

@@ -54,6 +54,15 @@ Cell RowStore::cell(size_t row, size_t col) const {
     return QByteArray(c.bytes.data() + b, qsizetype(e - b));
 }
 
+QByteArrayView RowStore::view(size_t row, size_t col) const {
+    const auto [chunk, local] = locate(row);
+    const auto& c = chunk->cols[col];
+    if (c.ends[local] & NullBit) return {};
+    const quint32 b = local ? (c.ends[local - 1] & ~NullBit) : 0;
+    const quint32 e = c.ends[local] & ~NullBit;
+    return QByteArrayView(c.bytes.data() + b, qsizetype(e - b));
+}
+
 void RowStore::appendRow(const std::vector<Cell>& values) {
     ChunkBuilder b(*this, 1);
     for (size_t c = 0; c < m_columns; ++c) {

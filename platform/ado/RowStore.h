@@ -4,6 +4,7 @@
 // offset with the top bit standing for NULL. A million rows cost their bytes plus four per
 // cell, and growing never copies what was already read.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -39,6 +40,8 @@ public:
 
     bool isNull(size_t row, size_t col) const;
     Cell cell(size_t row, size_t col) const;
+    // The value's bytes where they are kept (empty for NULL), valid until the store changes.
+    QByteArrayView view(size_t row, size_t col) const;
     size_t size(size_t row, size_t col) const;
     // Appends one row (AddNew).
     void appendRow(const std::vector<Cell>& values);

@@ -80,7 +80,9 @@ bool readAll(int fd, QByteArray& out) {
 Snapshot load(Hive hive, const QString& file) {
     Snapshot s;
     const QByteArray native = QFile::encodeName(file);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO or a device in the hive's place must not hang the start; only a
+    // regular file is read below.
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) { s.root = emptyTree(); return s; }
         struct stat st {};
@@ -180,6 +182,18 @@ bool replaceFile(const QString& file, const QByteArray& data) {
     return ok;
 }
 
+// A writer killed between creating its temporary file and renaming it leaves the file behind.
+// Only a writer holding the hive's lock has one, so once we hold it every such file is stale.
+void removeStaleTemporaries(const QString& file) {
+    const QFileInfo hive(file);
+    const QString prefix = hive.fileName() + QStringLiteral(".tmp-");
+    QDir dir = hive.absoluteDir();
+    for (const QString& name : dir.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name.size() != prefix.size() + 6) continue;
+        if (dir.remove(name)) platform::logDiagnostic(QStringLiteral("Registry file %1 left by an interrupted write was removed.").arg(dir.filePath(name)));
+    }
+}
+
 class FileLock {
 public:
     explicit FileLock(const QString& path) {
@@ -215,6 +229,7 @@ bool modifyHive(Hive hive, const std::function<bool(KeyNode& root)>& change) {
 
     FileLock lock(file + QStringLiteral(".lock"));
     if (!lock.held()) return false;
+    removeStaleTemporaries(file);
 
     const Snapshot current = load(hive, file);
     std::unique_ptr<KeyNode> root = current.root->clone();

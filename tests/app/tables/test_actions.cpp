@@ -80,6 +80,7 @@ TEST_F(Actions, CommandsRefuseTheWrongNode) {
     f->cmdDropTable_Click();
     f->cmdRenTable_Click();
     f->cmdAddColumn_Click();
+    select(key("corvane_desc"));
     select(childKey(key("corvane_desc"), "objoid"));
     f->cmdRenColumn_Click();
     EXPECT_EQ(responder.prompts(), QStringList({"That is a system table!", "That is a system table!", "That is a system table!",
@@ -89,7 +90,7 @@ TEST_F(Actions, CommandsRefuseTheWrongNode) {
 
 TEST_F(Actions, DropActsOnExactlyTheNamedTable) {
     const QString before = tables();
-    select(key("orders"));   // loads every table's children
+    select(key("orders"));   // reads its children
     const QString otherKey = key("other.parent_b");
     select(otherKey);
     responder.answers = {ui::vbNo};

@@ -1,6 +1,6 @@
 // The table browser on the real server: every table listed once (partitioned, inherited, quoted
-// and look-alike names included, shadowed names qualified), children loaded at the first table
-// click, and every details frame matching the catalogue.
+// and look-alike names included, shadowed names qualified), a table's children read for it alone
+// at its first click or expansion, and every details frame matching the catalogue.
 #include "TablesFixture.h"
 #include "frmTables.h"
 #include <QCheckBox>
@@ -69,7 +69,12 @@ TEST_F(Browser, ListsEveryTableOnceWithShadowedNamesQualified) {
     EXPECT_TRUE(f->txtdbVer->text().startsWith("PostgreSQL 15"));
     EXPECT_FALSE(f->txtPlatform->text().isEmpty());
     EXPECT_FALSE(f->txtCompiler->text().isEmpty());
-    EXPECT_FALSE(f->rsColumns.IsOpen()) << "children wait for the first table click";
+    for (const QString& t : {"orders", "parent_a", "events"}) {
+        QTreeWidgetItem* n = f->trvBrowser->Find(tableKey(t));
+        EXPECT_EQ(n->childCount(), 0) << "children wait for the table's first click";
+        EXPECT_EQ(n->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator) << "yet the node offers to open";
+        EXPECT_EQ(f->childrenOf(oid(t).toUInt()), nullptr);
+    }
 
     f->chkTables->click();   // system tables: the catalogue and the helper set as well
     EXPECT_TRUE(children(root).contains("pg_class"));
@@ -80,19 +85,43 @@ TEST_F(Browser, ListsEveryTableOnceWithShadowedNamesQualified) {
     EXPECT_TRUE(errors().isEmpty()) << errors().join("\n").toStdString();
 }
 
-TEST_F(Browser, FirstTableClickGivesEveryTableItsChildren) {
+TEST_F(Browser, FirstClickOrExpansionReadsThatTableAlone) {
     const QString orders = tableKey("orders");
+    basMisc::ClearLogView();
     click(orders);
     EXPECT_EQ(f->fraDetails->Visible(), static_cast<QWidget*>(f->fraTable));
     EXPECT_TRUE(f->trvBrowser->Find(orders)->isExpanded());
     EXPECT_EQ(children(orders), QStringList({"id", "a_id", "b_code", "b_region", "orders_id_check", "fk_b", "orders_a_id_fkey",
-                                             "orders_b_code_b_region_key"}) ) ;
-    EXPECT_EQ(children(tableKey("parent_a")), QStringList({"id", "name", "price", "positive", "parent_a_pkey", "parent_a_name_key"}));
-    EXPECT_EQ(children(tableKey("child")), QStringList({"id", "name", "price", "extra", "positive"})) << "inherited columns and check";
-    EXPECT_EQ(children(tableKey("public.parent_b")), QStringList({"code", "region", "parent_b_pkey"}));
-    EXPECT_EQ(children(tableKey("other.parent_b")), QStringList({"z"}));
-    EXPECT_EQ(children(tableKey("events")), QStringList({"at", "v"}));
-    EXPECT_FALSE(f->trvBrowser->Find(tableKey("parent_a"))->isExpanded()) << "only the clicked table opens";
+                                             "orders_b_code_b_region_key"}));
+    // The row count, then the five kinds in the order their nodes stand, each for this table.
+    const QStringList first = testenv::executed();
+    ASSERT_EQ(first.size(), 6) << first.join("\n").toStdString();
+    EXPECT_TRUE(first[0].contains("count(*)"));
+    const QString constant = "= " + oid("orders") + "::pg_catalog.oid";
+    const char* kinds[] = {"AS column_name", "AS check_name", "AS tgconstrname", "x.indisprimary", "NOT x.indisprimary"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(first[i + 1].contains(kinds[i])) << first[i + 1].toStdString();
+        EXPECT_TRUE(first[i + 1].contains(constant)) << first[i + 1].toStdString();
+    }
+    EXPECT_TRUE(children(tableKey("parent_a")).isEmpty()) << "other tables wait for their own first click";
+    EXPECT_EQ(f->trvBrowser->Find(orders)->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
+
+    // Opening a node with its button reads its children and leaves the details as they were.
+    const QString parentA = tableKey("parent_a");
+    f->trvBrowser->Find(parentA)->setExpanded(true);
+    EXPECT_EQ(children(parentA), QStringList({"id", "name", "price", "positive", "parent_a_pkey", "parent_a_name_key"}));
+    EXPECT_EQ(f->txtOID->text(), oid("orders"));
+    EXPECT_EQ(f->trvBrowser->SelectedItem(), f->trvBrowser->Find(orders));
+    f->trvBrowser->Find(parentA)->setExpanded(false);
+    f->trvBrowser->Find(parentA)->setExpanded(true);
+    EXPECT_EQ(children(parentA).size(), 6) << "a second opening adds nothing";
+
+    for (const auto& [table, kids] : {std::pair{"child", QStringList({"id", "name", "price", "extra", "positive"})},
+                                      std::pair{"public.parent_b", QStringList({"code", "region", "parent_b_pkey"})},
+                                      std::pair{"other.parent_b", QStringList({"z"})}, std::pair{"events", QStringList({"at", "v"})}}) {
+        f->trvBrowser->Find(tableKey(table))->setExpanded(true);
+        EXPECT_EQ(children(tableKey(table)), kids) << table;
+    }
 
     // A later click runs the row count alone.
     basMisc::ClearLogView();
@@ -108,8 +137,9 @@ TEST_F(Browser, FirstTableClickGivesEveryTableItsChildren) {
     EXPECT_EQ(f->txtRules->text(), "No");
     EXPECT_EQ(f->txtShared->text(), "No");
 
-    click(tableKey("\"odd \"\"q''uote\""));
-    EXPECT_EQ(testenv::executed().last(), "SELECT pg_catalog.count(*) As records FROM \"odd \"\"q'uote\"");
+    click(tableKey("\"odd \"\"q''uote\""));   // its first click: the count, then its children
+    EXPECT_TRUE(testenv::executed().contains("SELECT pg_catalog.count(*) As records FROM \"odd \"\"q'uote\""));
+    EXPECT_EQ(children(tableKey("\"odd \"\"q''uote\"")), QStringList({"col \"x' y", "b c"}));
     EXPECT_EQ(f->txtRows->text(), "0");
     click(tableKey("other.parent_b"));
     EXPECT_EQ(testenv::executed().last(), "SELECT pg_catalog.count(*) As records FROM \"other\".\"parent_b\"");
@@ -118,6 +148,8 @@ TEST_F(Browser, FirstTableClickGivesEveryTableItsChildren) {
 
 TEST_F(Browser, DetailsOfEveryKindMatchTheCatalogue) {
     const QString parentA = tableKey("parent_a"), orders = tableKey("orders"), parentB = tableKey("public.parent_b");
+    click(orders);
+    click(parentB);
     click(parentA);
 
     click(childKey(parentA, "price"));
@@ -175,4 +207,19 @@ TEST_F(Browser, SystemColumnsComeFirstWhenAsked) {
     EXPECT_TRUE(children(t).isEmpty()) << "the refresh drops the children";
     click(t);
     EXPECT_EQ(children(t), QStringList({"n"}));
+}
+
+TEST_F(Browser, AReadThatFailedIsRetriedByTheNextClick) {
+    const QString orders = tableKey("orders");
+    db->psql("ALTER TABLE corvane_desc RENAME TO corvane_desc_away");
+    click(orders);
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_TRUE(errors()[0].contains("Function: frmTables, trvBrowser_NodeClick"));
+    EXPECT_TRUE(children(orders).isEmpty());
+    EXPECT_FALSE(f->trvBrowser->Find(orders)->isExpanded());
+    db->psql("ALTER TABLE corvane_desc_away RENAME TO corvane_desc");
+    click(orders);
+    EXPECT_EQ(children(orders).size(), 8);
+    EXPECT_TRUE(f->trvBrowser->Find(orders)->isExpanded());
+    EXPECT_EQ(errors().size(), 1);
 }

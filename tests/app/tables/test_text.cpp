@@ -135,24 +135,38 @@ TEST(TableQueries, OlderServersGetTheirOwnTextsWithEscapedPatterns) {
               "SELECT DISTINCT ON(table_name) table_name, table_oid, table_owner, table_acl, table_has_indexes, table_has_rules, "
               "table_is_shared, table_has_triggers, table_has_primarykey, table_comments FROM corvane_tables WHERE table_oid > 18655 "
               "AND table_name NOT LIKE 'corvane\\\\_%' AND table_name NOT LIKE 'pg\\\\_%' ORDER BY table_name");
-    EXPECT_EQ(ColumnsQuery(false, false),
+    EXPECT_EQ(TableColumnsQuery(18700, false),
               "SELECT table_oid, table_name, column_name, column_oid, column_position, column_type, column_length, column_not_null, "
-              "column_default, column_comments FROM corvane_tables WHERE column_position > 0 ORDER BY column_position");
-    EXPECT_EQ(ForeignKeysQuery(false),
+              "column_default, column_comments FROM corvane_tables WHERE table_oid = 18700 AND column_position > 0 ORDER BY column_position");
+    EXPECT_EQ(TableColumnsQuery(18700, true),
+              "SELECT table_oid, table_name, column_name, column_oid, column_position, column_type, column_length, column_not_null, "
+              "column_default, column_comments FROM corvane_tables WHERE table_oid = 18700 ORDER BY column_position");
+    EXPECT_EQ(TableForeignKeysQuery(18700),
               "SELECT oid, tgrelid, tgconstrname, tgnargs, tgargs, CASE WHEN oid <= 18655 THEN corvane_get_pgdesc(oid) ELSE "
-              "corvane_get_desc(oid) END AS comments FROM pg_trigger WHERE tgisconstraint = TRUE AND tgtype = 21");
+              "corvane_get_desc(oid) END AS comments FROM pg_trigger WHERE tgisconstraint = TRUE AND tgtype = 21 AND tgrelid = 18700");
+    // that server's index view names the table, as the tree does
+    EXPECT_EQ(TablePrimaryKeysQuery(18700, "o'k"),
+              "SELECT index_oid, index_name, index_table, column_name, index_comments FROM corvane_indexes WHERE "
+              "index_is_primary = 'Yes' AND index_table = 'o''k'");
     EXPECT_EQ(ReferencedColumnsQuery("o'k"),
               "SELECT column_name FROM corvane_tables WHERE column_position > 0 AND table_name = 'o''k' ORDER BY column_position");
 
     // Newer servers: every catalogue relation and function bound to pg_catalog.
     basGlobal::gServerProfile = ServerProfile();
     basGlobal::gServerProfile.major = 15;
-    for (const QString& sql : {TablesQuery(false), ColumnsQuery(true, false), ChecksQuery(false), ForeignKeysQuery(false),
-                               PrimaryKeysQuery(false), UniquesQuery(false), UserTablesQuery()}) {
+    for (const QString& sql : {TablesQuery(false), UserTablesQuery()}) {
         for (const char* bare : {" pg_class", " pg_attribute", " pg_constraint", " pg_index ", "(pg_get_expr", " pg_namespace"})
             EXPECT_FALSE(sql.contains(bare)) << bare << " in " << sql.toStdString();
         // the underscore escaped, in either literal form
         EXPECT_TRUE(sql.contains("pg\\_%") || sql.contains("pg\\\\_%") || sql.contains("current_schemas")) << sql.toStdString();
+    }
+    // A table's children: its identifier compared as a constant of the built-in type.
+    for (const QString& sql : {TableColumnsQuery(16384, true), TableChecksQuery(16384), TableForeignKeysQuery(16384),
+                               TablePrimaryKeysQuery(16384, "t"), TableUniquesQuery(16384, "t")}) {
+        for (const char* bare : {" pg_class", " pg_attribute", " pg_constraint", " pg_index ", "(pg_get_expr", " pg_namespace"})
+            EXPECT_FALSE(sql.contains(bare)) << bare << " in " << sql.toStdString();
+        EXPECT_TRUE(sql.contains("= 16384::pg_catalog.oid")) << sql.toStdString();
+        EXPECT_FALSE(sql.contains("= 16384 ")) << sql.toStdString();
     }
     basGlobal::gServerProfile = saved;
 }

@@ -102,7 +102,8 @@ TEST(Connection, PasswordWithConnectionStringCharactersLogsOn) {
     testenv::psql("postgres", "DROP ROLE pw_chars");
 }
 
-// A cluster of the test's own, so stopping it leaves the run's cluster alone.
+// A cluster of the test's own, so stopping it leaves the run's cluster alone. A connection the
+// server dropped reads as closed after the first failure and opens again.
 TEST(Connection, SurvivesTheServerGoingAwayAndComingBack) {
     QTemporaryDir state;
     const QString envFile = QDir(state.path()).filePath("cluster.env");
@@ -141,15 +142,46 @@ TEST(Connection, SurvivesTheServerGoingAwayAndComingBack) {
         p.waitForFinished(60000);
         return p.exitCode() == 0;
     };
-    ado::Connection c;
+    ado::Connection c, idle, reader;
     c.Open(cs);
+    idle.Open(cs);
+    reader.Open(cs);
+    // a result larger than its first window is still being read on the server
+    ado::Recordset big;
+    big.Open("SELECT g FROM pg_catalog.generate_series(1, 200000) g", reader);
     ASSERT_TRUE(pgctl({"-m", "immediate", "stop"}));
-    EXPECT_THROW(c.Execute("SELECT 1"), platform::Error);
+    EXPECT_THROW({ while (!big.EOF_()) big.MoveNext(); }, platform::Error);
+    EXPECT_EQ(reader.State(), ado::adStateClosed);
+    EXPECT_NO_THROW(big.Close());
+    // the first failure names the lost link, and from then on the connection is closed
+    try {
+        c.Execute("SELECT 1");
+        ADD_FAILURE() << "ran on a stopped server";
+    } catch (const platform::Error& e) {
+        // the server's notice of its shutdown, or the driver's lost link
+        EXPECT_TRUE(e.SQLState == "57P01" || e.SQLState.startsWith("08")) << "[" << e.SQLState.toStdString() << "] " << e.Description.toStdString();
+    }
+    EXPECT_EQ(c.State(), ado::adStateClosed);
+    try {
+        c.Execute("SELECT 1");
+        ADD_FAILURE() << "ran on a lost connection";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.Number, platform::err::NotAllowedClosed);
+    }
     ado::Recordset rs;
     EXPECT_THROW(rs.Open("SELECT 1", c), platform::Error);
+    EXPECT_THROW(rs.Open("SELECT 1", idle), platform::Error);   // a query fails the same way
+    EXPECT_NO_THROW(idle.Close());   // the caller thought it open
+    EXPECT_EQ(idle.State(), ado::adStateClosed);
     ASSERT_TRUE(pgctl({"-l", base + "/server.log", "start"}));
+    // the same object opens again, and a fresh one works beside it
+    ASSERT_NO_THROW(c.Open(cs));
+    ASSERT_NO_THROW(rs.Open("SELECT 41", c));
+    EXPECT_EQ(rs.Fields(0).Value().toInt(), 41);
+    rs.Close();
     ado::Connection again;
     again.Open(cs);
     rs.Open("SELECT 42", again);
     EXPECT_EQ(rs.Fields(0).Value().toInt(), 42);
+    EXPECT_EQ(c.State(), ado::adStateOpen);
 }

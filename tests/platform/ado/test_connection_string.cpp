@@ -9,6 +9,26 @@ TEST(ConnectionString, QuotesValuesThatWouldEndThePair) {
     EXPECT_EQ(ado::connectionValue("{x"), "{{x}");
 }
 
+TEST(ConnectionString, PasswordsAreAlwaysBracedAndAwkwardUserNamesGoToTheLibraryOption) {
+    EXPECT_EQ(ado::connectionPassword("a+b%41"), "{a+b%41}");
+    EXPECT_EQ(ado::connectionPassword("x}};y"), "{x}}}};y}");
+    EXPECT_EQ(ado::connectionPassword(""), "{}");
+    EXPECT_EQ(ado::connectionUser("bob"), "UID=bob");
+    EXPECT_EQ(ado::connectionUser("a{b}c"), "UID=a{b}c");   // the driver copies it as written
+    EXPECT_EQ(ado::connectionUser("se;mi"), "pqopt={user='se;mi'}");
+    EXPECT_EQ(ado::connectionUser("{o'k\\}"), "pqopt={user='{o\\'k\\\\}}'}");
+    EXPECT_EQ(ado::connectionUser(" lead"), "pqopt={user=' lead'}");
+    // a braced value is read as written, an unbraced password as the driver writes it
+    EXPECT_EQ(ado::connectionStringValue("PWD={a%41+b}", "PWD"), "a%41+b");
+    EXPECT_EQ(ado::connectionStringValue("PWD=a%2B+b", "PWD"), "a+ b");
+    // the driver's completed string writes a user name with ';' unquoted
+    const QString completed = "DSN=d;UID=se;mi;PWD=p%3bw;pqopt={user='se;mi'};X=1";
+    EXPECT_EQ(ado::connectionStringValue(completed, "UID"), "se;mi");
+    EXPECT_EQ(ado::connectionStringValue(completed, "PWD"), "p;w");
+    EXPECT_EQ(ado::connectionStringValue(completed, "X"), "1");
+    EXPECT_EQ(ado::maskConnectionString(completed), "DSN=d;UID=se;mi;PWD=******;pqopt={user='se;mi'};X=1");
+}
+
 TEST(ConnectionString, LooksUpKeysIgnoringCaseAndDecodes) {
     const QString s = "DSN=demo;UID=bob;PWD={p;w}}d};ReadOnly=0;Protocol=7.4;SERVER=/tmp/sock;Pw2=a%3Bb";
     EXPECT_EQ(ado::connectionStringValue(s, "READONLY"), "0");

@@ -7,8 +7,13 @@
 #include "Session.h"
 #include "StatusSurface.h"
 #include "basGlobal.h"
+#include "frmODBCLogon.h"
 #include "platform/err/Err.h"
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QTimer>
 #include <QMap>
 #include <gtest/gtest.h>
 
@@ -18,6 +23,22 @@ struct Report {
     platform::Error error;
     QString where;
 };
+
+// Answers the next modal logon dialog like a user would: picks a datasource, types, OK.
+inline void answerLogon(const QString& dsn, const QString& user, const QString& password, bool cancel = false) {
+    QTimer::singleShot(0, [=] {
+        auto* dlg = qobject_cast<frmODBCLogon*>(QApplication::activeModalWidget());
+        if (!dlg) {
+            ADD_FAILURE() << "no logon dialog shown";
+            return;
+        }
+        if (cancel) return dlg->cmdCancel_Click();
+        dlg->cboDSNList->setCurrentIndex(dlg->cboDSNList->findText(dsn));
+        dlg->txtUID->setText(user);
+        dlg->txtPWD->setText(password);
+        dlg->cmdOK_Click();
+    });
+}
 
 class LogonTest : public ::testing::Test {
 protected:

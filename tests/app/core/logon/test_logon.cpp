@@ -1,6 +1,7 @@
 // The logon dialog opens the one session from the command line, the saved values or the user, and refuses or reports failed logons.
 #include "LogonFixture.h"
 #include "ServerChecks.h"
+#include "SqlText.h"
 #include "frmODBCLogon.h"
 #include "utilities/KxUtils.h"
 #include <QComboBox>
@@ -186,6 +187,58 @@ TEST_F(LogonTest, PasswordWithSeparatorsCannotChangeTheConnectString) {
     EXPECT_EQ(ado::connectionStringValue(basGlobal::gConnectString, QStringLiteral("DSN")), db.dsn());
     gConnection.Close();
     db.psql(QStringLiteral("DROP ROLE %1;").arg(role));
+}
+
+// The driver decodes %xx and + in a value that is not braced: every password must reach the
+// server exactly as typed, and user names with the string's own characters too.
+TEST_F(LogonTest, PasswordsAndUserNamesReachTheServerAsTyped) {
+    testenv::TestDatabase db(QStringLiteral("pwenc"));
+    const QString pid = QString::number(::getpid());
+    struct Case {
+        QString user, password;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("plus_") + pid, QStringLiteral("a+b+c1")},
+        {QStringLiteral("pct_") + pid, QStringLiteral("x%41y")},
+        {QStringLiteral("badpct_") + pid, QStringLiteral("x%zz%")},
+        {QStringLiteral("{brace_") + pid + QStringLiteral("}"), QStringLiteral("{whole}")},
+        {QStringLiteral("se;mi_") + pid, QStringLiteral("p;w=1")},
+        {QStringLiteral("op{en_") + pid, QStringLiteral("}x{")},
+        {QStringLiteral("clo}se_") + pid, QStringLiteral("%2B+")},
+    };
+    // The roles go whatever an assertion below leaves behind (the cluster is shared).
+    struct Roles {
+        const testenv::TestDatabase& db;
+        QStringList names;
+        ~Roles() {
+            for (const QString& n : names) db.psql(QStringLiteral("DROP ROLE IF EXISTS %1;").arg(basMisc::QuoteIdent(n)), true);
+        }
+    } roles{db, {}};
+    for (const Case& c : cases) {
+        roles.names << c.user;
+        db.psql(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD %2;").arg(basMisc::QuoteIdent(c.user), basMisc::QuoteLiteral(c.password)));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.user + QLatin1Char(' ') + c.password).toStdString());
+        try {
+            basMisc::Logon(db.dsn(), c.user, c.password);
+        } catch (const platform::Error& e) {
+            ADD_FAILURE() << e.Description.toStdString();
+            continue;
+        }
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT current_user, current_database()"), gConnection);
+        EXPECT_EQ(rs.Fields(0).Text(), c.user);
+        EXPECT_EQ(rs.Fields(1).Text(), db.name);
+        EXPECT_EQ(ado::connectionStringValue(basGlobal::gConnectString, QStringLiteral("PWD")), c.password);
+        // the driver's completed string encodes the password its own way
+        EXPECT_EQ(gConnection.ConnectionValue(QStringLiteral("PWD")), c.password);
+        // the list selectors open connections of their own with the session's string
+        ado::Connection other;
+        EXPECT_NO_THROW(other.Open(basGlobal::gConnectString));
+        if (other.IsOpen()) other.Close();
+        gConnection.Close();
+    }
 }
 
 TEST_F(LogonTest, CancelEndsTheProcessAndKeepsTheSavedValues) {

@@ -12,22 +12,6 @@
 using namespace logontest;
 
 namespace {
-// Answers the next modal logon dialog like a user would: picks a datasource, types, OK.
-void answerLogon(const QString& dsn, const QString& user, const QString& password, bool cancel = false) {
-    QTimer::singleShot(0, [=] {
-        auto* dlg = qobject_cast<frmODBCLogon*>(QApplication::activeModalWidget());
-        if (!dlg) {
-            ADD_FAILURE() << "no logon dialog shown";
-            return;
-        }
-        if (cancel) return dlg->cmdCancel_Click();
-        dlg->cboDSNList->setCurrentIndex(dlg->cboDSNList->findText(dsn));
-        dlg->txtUID->setText(user);
-        dlg->txtPWD->setText(password);
-        dlg->cmdOK_Click();
-    });
-}
-
 QWidget* child(const QString& name) {
     auto* w = new QWidget;
     w->setObjectName(name);
