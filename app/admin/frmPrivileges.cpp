@@ -181,6 +181,13 @@ frmPrivileges::frmPrivileges(QWidget* parent) : QWidget(parent) {
     connect(lstUsers, &QListWidget::itemChanged, this, [this] { Gen_SQL(); });
     connect(lstGroups, &QListWidget::itemChanged, this, [this] { Gen_SQL(); });
 
+    // Tab goes as the eye does: each list's buttons stand to its left and come before it
+    QList<QWidget*> chain{chkAll, lvClass, cmdAllUsers, cmdNoUsers, lstUsers, cmdAllGroups, cmdNoGroups, lstGroups, chkPublic};
+    for (QCheckBox* c : chkPrivilege) chain << c;
+    for (QRadioButton* o : optAction) chain << o;
+    chain << cmdApply;
+    for (qsizetype i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+
     Form_Load();
 }
 
