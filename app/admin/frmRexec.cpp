@@ -90,8 +90,8 @@ bool frmRexec::IsLocalHost(const QString& host) {
 void frmRexec::Form_Load() {
     platform::trap(QStringLiteral("frmRexec, Form_Load"), [this] {
         forms::SetTwipsSize(this, 4365, 3075, 4365, 3075);
-        // Enter in any box runs the command (the default button), Escape closes
-        forms::SetDialogKeys(this, cmdExecute);
+        // Escape closes; Enter already runs the command from each box (returnPressed)
+        forms::SetDialogKeys(this, nullptr);
         basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
         txtUID->setText(basGlobal::gUsername);
         QString host = basGlobal::gConnection.Property(QStringLiteral("Server Name")).toString();
