@@ -223,11 +223,16 @@ void Chk_HelperObjects() {
                 const bool superuser = basGlobal::gServerProfile.modern() && basMisc::SuperUser();
                 if (superuser) noteWritableSchemas();
                 if (!trusted(s)) return;
-                // Sets made before the parameters were narrowed: only superusers change them.
+                // Sets made before the grants were narrowed: only superusers change the
+                // parameters, rewrite or clear the revision log.
                 if (superuser && exists(s.param.name, basMisc::okTable)) {
+                    const bool log = exists(s.revLog.name, basMisc::okTable);   // found on the session's own path
                     const auto path = catalogPath();
                     basMisc::ExecuteLogged(QStringLiteral("REVOKE INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER ON ") +
                                            basMisc::QuoteIdent(schema) + QStringLiteral(".corvane_param FROM public"));
+                    if (log)
+                        basMisc::ExecuteLogged(QStringLiteral("REVOKE UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER ON ") +
+                                               basMisc::QuoteIdent(schema) + QStringLiteral(".corvane_rev_log FROM public"));
                 }
 
                 // 1. the version of an existing set

@@ -38,6 +38,9 @@ struct Texts {
 // a superuser's session does with the set, so only superusers change them.
 QString tableGrant(const QString& name) {
     if (name.endsWith(QLatin1String("corvane_param"))) return QStringLiteral("GRANT SELECT ON ") + name + QStringLiteral(" TO public");
+    // every session's schema changes are added to the log; only superusers rewrite or clear it
+    if (name.endsWith(QLatin1String("corvane_rev_log")))
+        return QStringLiteral("GRANT SELECT, INSERT ON ") + name + QStringLiteral(" TO public");
     return QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ") + name + QStringLiteral(" TO public");
 }
 QString viewGrant(const QString& name) { return QStringLiteral("GRANT SELECT ON ") + name + QStringLiteral(" TO public"); }

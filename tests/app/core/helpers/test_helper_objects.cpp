@@ -93,15 +93,17 @@ TEST_F(HelperObjects, FirstCheckCreatesTheWholeSetAndASecondOnlyTests) {
         expected << basMisc::ObjectExistsQuery(v, basMisc::okTable) << basMisc::ObjectExistsQuery(v, basMisc::okView);
     expected << "UPDATE \"public\".corvane_param SET param_value = '2' WHERE param_id = 1";
     const QStringList ran = executed();
-    ASSERT_GE(ran.size(), 5);
+    ASSERT_GE(ran.size(), 7);
     // first the set's schema, the note on schemas others can write, the one test that every
     // existing helper object is a superuser's in the set's schema, and the parameters narrowed
     EXPECT_EQ(ran[0], "SELECT pg_catalog.current_schema()");
     EXPECT_TRUE(ran[1].startsWith("SELECT n.nspname FROM pg_catalog.pg_namespace n")) << ran[1].toStdString();
     EXPECT_TRUE(ran[2].startsWith("SELECT n.nspname AS object_schema")) << ran[2].toStdString();
     EXPECT_EQ(ran[3], basMisc::ObjectExistsQuery("corvane_param", basMisc::okTable));
-    EXPECT_EQ(ran[4], "REVOKE INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER ON \"public\".corvane_param FROM public");
-    EXPECT_EQ(ran.mid(5), expected);
+    EXPECT_EQ(ran[4], basMisc::ObjectExistsQuery("corvane_rev_log", basMisc::okTable));
+    EXPECT_EQ(ran[5], "REVOKE INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER ON \"public\".corvane_param FROM public");
+    EXPECT_EQ(ran[6], "REVOKE UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER ON \"public\".corvane_rev_log FROM public");
+    EXPECT_EQ(ran.mid(7), expected);
     EXPECT_EQ(logTexts().filter("Creating").size(), 0);
     EXPECT_TRUE(responder.messages.empty());
 }
