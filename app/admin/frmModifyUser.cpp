@@ -9,6 +9,7 @@
 #include "platform/err/Err.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Layout.h"
+#include "platform/forms/DialogKeys.h"
 #include "platform/ui/Dialogs.h"
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -59,6 +60,7 @@ frmModifyUser::frmModifyUser(QWidget* parent) : QWidget(parent) {
     connect(cmdApply, &QPushButton::clicked, this, [this] { cmdApply_Click(); });
     basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
     forms::SetTwipsSize(this, 4290, 3945);
+    forms::SetDialogKeys(this, cmdApply);
 }
 
 void frmModifyUser::ModifyUser(QString& szUser) {

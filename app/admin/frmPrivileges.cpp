@@ -96,6 +96,8 @@ frmPrivileges::frmPrivileges(QWidget* parent) : QWidget(parent) {
     lvClass->setColumnWidth(0, TwipsToPixels(2500));
     lvClass->setColumnWidth(1, TwipsToPixels(1000));
     lvClass->setColumnWidth(2, TwipsToPixels(2500));
+    // at the least size the class list, the one most used, still shows several rows
+    lvClass->setMinimumHeight(TwipsToPixels(1500));
     top->addWidget(lvClass, 1);
 
     auto* picControls = new QWidget(this);
@@ -178,6 +180,13 @@ frmPrivileges::frmPrivileges(QWidget* parent) : QWidget(parent) {
     connect(lvClass, &QTreeWidget::itemChanged, this, [this] { Gen_SQL(); });
     connect(lstUsers, &QListWidget::itemChanged, this, [this] { Gen_SQL(); });
     connect(lstGroups, &QListWidget::itemChanged, this, [this] { Gen_SQL(); });
+
+    // Tab goes as the eye does: each list's buttons stand to its left and come before it
+    QList<QWidget*> chain{chkAll, lvClass, cmdAllUsers, cmdNoUsers, lstUsers, cmdAllGroups, cmdNoGroups, lstGroups, chkPublic};
+    for (QCheckBox* c : chkPrivilege) chain << c;
+    for (QRadioButton* o : optAction) chain << o;
+    chain << cmdApply;
+    for (qsizetype i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
 
     Form_Load();
 }

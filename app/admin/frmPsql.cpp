@@ -5,6 +5,7 @@
 #include "frmPsqlCommand.h"
 #include "platform/err/Err.h"
 #include "platform/forms/Layout.h"
+#include "platform/forms/DialogKeys.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "utilities/KxUtils.h"
@@ -80,6 +81,7 @@ void frmPsql::Form_Load() {
         txtDatabase->setText(kx.RegRead(KxUtils::HKEY_CURRENT_USER, kNames, gDatasource, database));
         txtPath->setText(kx.RegRead(KxUtils::HKEY_LOCAL_MACHINE, kCorvane, kPsqlPath, kDefaultPsql));
         forms::SetTwipsSize(this, 5295, 3360, 5295, 3360);
+        forms::SetDialogKeys(this, cmdExecute);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "controls/rexec/Kx_rExec.h"
 #include "platform/err/Err.h"
 #include "platform/forms/Layout.h"
+#include "platform/forms/DialogKeys.h"
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHostAddress>
@@ -89,6 +90,8 @@ bool frmRexec::IsLocalHost(const QString& host) {
 void frmRexec::Form_Load() {
     platform::trap(QStringLiteral("frmRexec, Form_Load"), [this] {
         forms::SetTwipsSize(this, 4365, 3075, 4365, 3075);
+        // Escape closes; Enter already runs the command from each box (returnPressed)
+        forms::SetDialogKeys(this, nullptr);
         basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
         txtUID->setText(basGlobal::gUsername);
         QString host = basGlobal::gConnection.Property(QStringLiteral("Server Name")).toString();

@@ -9,6 +9,7 @@
 #include "platform/err/Err.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Layout.h"
+#include "platform/forms/DialogKeys.h"
 #include "platform/ui/Dialogs.h"
 #include "utilities/KxUtils.h"
 #include <QGridLayout>
@@ -41,6 +42,8 @@ frmTunedb::frmTunedb(QWidget* parent) : QWidget(parent) {
     grid->addWidget(txtCache, 2, 1);
     grid->setColumnMinimumWidth(0, forms::TwipsToPixels(3150) - grid->contentsMargins().left());
     grid->setColumnStretch(1, 1);
+    // the inputs keep room for their values ("Yes", "1000") however wide the labels' font
+    grid->setColumnMinimumWidth(1, forms::TwipsToPixels(1095));
 
     connect(txtDelay, &QLineEdit::textChanged, this, [this] { txtDelay_Change(); });
     connect(txtCache, &QLineEdit::textChanged, this, [this] { txtCache_Change(); });
@@ -69,6 +72,7 @@ void frmTunedb::Form_Load() {
         [this] {
             basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
             forms::SetTwipsSize(this, 4395, 1695, 4395, 1695);
+            forms::SetDialogKeys(this, nullptr);
             quint32 table = basMisc::ObjectExists(QStringLiteral("msysconf"), basMisc::okTable);
             if (table == 0) {
                 if (ui::MsgBox(QStringLiteral("The MSysConf table does not exist. Do you want it to be created?"),

@@ -6,6 +6,7 @@
 #include "basGlobal.h"
 #include "platform/err/Err.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/DialogKeys.h"
 #include "platform/forms/Layout.h"
 #include "platform/ui/Dialogs.h"
 #include <QCheckBox>
@@ -31,6 +32,8 @@ frmUpgrade::frmUpgrade(QWidget* parent) : QWidget(parent) {
     txtFile->setToolTip(QStringLiteral("Select a file to write the upgrade script to."));
     cmdBrowse = new QPushButton(QStringLiteral("..."), this);
     cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
+    // a small browse button beside the file box, which takes the width
+    cmdBrowse->setFixedWidth(forms::TwipsToPixels(450));
     chkConnect = new QCheckBox(QStringLiteral("Include \\CONNECT statements:"), this);
     chkConnect->setObjectName(QStringLiteral("chkConnect"));
     chkConnect->setLayoutDirection(Qt::RightToLeft);
@@ -53,6 +56,7 @@ frmUpgrade::frmUpgrade(QWidget* parent) : QWidget(parent) {
     versionRow->addWidget(txtVersion);
     grid->addLayout(versionRow, 3, 0, 1, 2);
     grid->addWidget(cmdCreateScript, 4, 0, 1, 2, Qt::AlignRight);
+    grid->setColumnStretch(0, 1);
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
     connect(cmdCreateScript, &QPushButton::clicked, this, [this] { cmdCreateScript_Click(); });
     Form_Load();
@@ -63,6 +67,7 @@ void frmUpgrade::Form_Load() {
         basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
         txtVersion->setText(QString::number(double(basGlobal::gTrackVer), 'g', 7));
         forms::SetTwipsSize(this, 3420, 2355);
+        forms::SetDialogKeys(this, cmdCreateScript);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "platform/err/Err.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Layout.h"
+#include "platform/forms/DialogKeys.h"
 #include "platform/ui/Dialogs.h"
 #include "utilities/KxUtils.h"
 #include <QGroupBox>
@@ -30,6 +31,8 @@ frmPrinter::frmPrinter(QWidget* parent) : QWidget(parent) {
     auto* frame = new QVBoxLayout(Frame1);
     lblCurrent = new QLabel(Frame1);
     lblCurrent->setObjectName(QStringLiteral("lblCurrent"));
+    // a long printer name or the "none" text wraps rather than being cut at the least size
+    lblCurrent->setWordWrap(true);
     frame->addWidget(lblCurrent);
     outer->addWidget(Frame1);
     lstPrinters = new QListWidget(this);
@@ -57,6 +60,7 @@ frmPrinter::frmPrinter(QWidget* parent) : QWidget(parent) {
 void frmPrinter::Form_Load() {
     platform::trap(QStringLiteral("frmPrinter, Form_Load"), [&] {
         forms::SetTwipsSize(this, 4770, 3600);
+        forms::SetDialogKeys(this, cmdSelect);
         const QStringList printers = basMisc::InstalledPrinters();
         for (const QString& name : printers) lstPrinters->addItem(name);
         lstPrinters->setCurrentRow(-1);

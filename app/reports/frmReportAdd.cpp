@@ -5,6 +5,7 @@
 #include "platform/err/Err.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Layout.h"
+#include "platform/forms/DialogKeys.h"
 #include "platform/report/ReportFile.h"
 #include "platform/ui/Dialogs.h"
 #include <QCheckBox>
@@ -97,6 +98,7 @@ void frmReportAdd::Form_Load() {
     platform::trap(QStringLiteral("frmReportAdd, Form_Load"), [&] {
         basMisc::LogLine(QStringLiteral("Loading Form: frmReportAdd"));
         forms::SetTwipsSize(this, 4530, 5445);
+        forms::SetDialogKeys(this, cmdAdd);
     });
 }
 

@@ -118,6 +118,8 @@ void frmReportManager::Form_Load() {
     platform::trap(QStringLiteral("frmReportManager, Form_Load"), [&] {
         basMisc::LogLine(QStringLiteral("Loading Form: frmReportManager"));
         forms::SetTwipsSize(this, 8325, 4455);
+        // the catalogue, which every button acts on, has the focus first
+        trvReports->setFocus();
         Refresh_List();
     });
 }

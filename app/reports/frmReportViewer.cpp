@@ -53,7 +53,8 @@ frmReportViewer::frmReportViewer(QWidget* parent) : QWidget(parent) {
 void frmReportViewer::Form_Load() {
     platform::trap(QStringLiteral("frmReportViewer, Form_Load"), [&] {
         basMisc::LogLine(QStringLiteral("Loading Form: frmReportViewer"));
-        resize(forms::TwipsToPixels(8435), forms::TwipsToPixels(4455));
+        // sized through the helper, so the viewer's tool strip cannot be shrunk out of sight
+        forms::SetTwipsSize(this, 8435, 4455);
     });
 }
 

@@ -153,6 +153,17 @@ void ObjectBrowser::Form_Load() {
         forms::SetTwipsSize(this, m_kind.widthTwips, m_kind.heightTwips,
                             m_kind.minWidthTwips ? m_kind.minWidthTwips : m_kind.widthTwips,
                             m_kind.minHeightTwips ? m_kind.minHeightTwips : m_kind.heightTwips);
+        // Tab goes as the eye does: the buttons, the filter, the list, then the details; the
+        // list, which every button acts on, has the focus first
+        QList<QWidget*> chain;
+        for (int i = 0; i < m_buttons->count(); ++i)
+            if (auto* b = qobject_cast<QPushButton*>(m_buttons->itemAt(i)->widget())) chain << b;
+        if (m_system) chain << m_system;
+        chain << m_list;
+        for (QWidget* d : m_details->findChildren<QWidget*>())
+            if (d->focusPolicy() & Qt::TabFocus) chain << d;
+        for (qsizetype i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+        m_list->setFocus();
     });
     cmdRefresh_Click();
 }

@@ -4,6 +4,7 @@
 #include "StatusSurface.h"
 #include "platform/err/Err.h"
 #include "platform/forms/Layout.h"
+#include "platform/forms/DialogKeys.h"
 #include "platform/ui/Dialogs.h"
 #include <QAbstractButton>
 #include <QComboBox>
@@ -44,6 +45,8 @@ QPushButton* ObjectEditor::addCreateButton(const QString& name, const QString& c
     b->setToolTip(tip);
     connect(b, &QPushButton::clicked, this, [f = std::move(onClick)] { f(); });
     m_bottom->addWidget(b);
+    // Enter creates, Escape closes, as in any dialog
+    forms::SetDialogKeys(this, b);
     return b;
 }
 

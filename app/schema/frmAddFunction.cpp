@@ -53,6 +53,12 @@ frmAddFunction::frmAddFunction(QWidget* parent)
     button(cmdDown, "cmdDown", "&Down", 2, [this] { cmdDown_Click(); });
     button(cmdRemove, "cmdRemove", "&Remove", 3, [this] { cmdRemove_Click(); });
     form()->addRow(QStringLiteral("Arguments"), args);
+    // Tab goes from the type to its Add button beside it, then to the list and its buttons
+    setTabOrder(cboArguments, cmdAdd);
+    setTabOrder(cmdAdd, lstArguments);
+    setTabOrder(lstArguments, cmdUp);
+    setTabOrder(cmdUp, cmdDown);
+    setTabOrder(cmdDown, cmdRemove);
 
     kxsLanguage = new Kx_AdoSelector(this);
     kxsLanguage->setObjectName(QStringLiteral("kxsLanguage"));

@@ -7,6 +7,7 @@
 #include "basGlobal.h"
 #include "platform/err/Err.h"
 #include "platform/forms/Layout.h"
+#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -88,6 +89,8 @@ QLineEdit* lineBox(QFormLayout* form, const QString& label, const QString& name)
     b->setObjectName(name);
     b->setReadOnly(true);
     buttonFace(b);
+    // a long value (the server's version) shows from its start, not its tail
+    QObject::connect(b, &QLineEdit::textChanged, b, [b] { b->setCursorPosition(0); });
     form->addRow(label, b);
     return b;
 }
@@ -132,7 +135,7 @@ void frmIndexes::buildControls() {
         b = new QPushButton(QString::fromLatin1(caption));
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(QString::fromLatin1(tip));
-        b->setFixedSize(forms::TwipsToPixels(1380), forms::TwipsToPixels(330));
+        b->setFixedHeight(forms::TwipsToPixels(330));
         connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
         left->addWidget(b);
     };
@@ -140,9 +143,13 @@ void frmIndexes::buildControls() {
     button(cmdDropIndex, "cmdDropIndex", "&Drop Index", "Drop the selected Index from the database", &frmIndexes::cmdDropIndex_Click);
     button(cmdComment, "cmdComment", "&Edit Comment", "Edit the comment for the selected object.", &frmIndexes::cmdComment_Click);
     button(cmdRefresh, "cmdRefresh", "&Refresh", "Reload the Index definitions from the database", &frmIndexes::cmdRefresh_Click);
+    // the designed width, or more where the captions need it ("Edit Comment" was cut)
+    int buttonWidth = forms::TwipsToPixels(1380);
+    for (QPushButton* b : {cmdAddIndex, cmdDropIndex, cmdComment, cmdRefresh}) buttonWidth = std::max(buttonWidth, b->sizeHint().width());
+    for (QPushButton* b : {cmdAddIndex, cmdDropIndex, cmdComment, cmdRefresh}) b->setFixedWidth(buttonWidth);
     Frame1 = new QGroupBox(QStringLiteral("Show System:"));
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFixedWidth(forms::TwipsToPixels(1380));
+    Frame1->setFixedWidth(buttonWidth);
     auto* system = new QVBoxLayout(Frame1);
     chkIndexes = new QCheckBox(QStringLiteral("Indexes"));
     chkIndexes->setObjectName(QStringLiteral("chkIndexes"));
@@ -194,6 +201,8 @@ void frmIndexes::buildControls() {
 void frmIndexes::Form_Load() {
     platform::trap(QStringLiteral("frmIndexes, Form_Load"), [this] {
         forms::SetTwipsSize(this, 8325, 4455, 8325, 4455);
+        // the tree, which every button acts on, has the focus first
+        trvBrowser->setFocus();
         basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
         cmdRefresh_Click();
     });
@@ -205,14 +214,9 @@ void frmIndexes::resizeEvent(QResizeEvent* e) {
 }
 
 // The layouts give the tree what the window gains and the frames and comment boxes its height;
-// only the least size of the normal state is held here.
-void frmIndexes::Form_Resize() {
-    platform::trap(QStringLiteral("frmIndexes, Form_Resize"), [this] {
-        if (isMinimized() || isMaximized()) return;
-        const QSize least(forms::TwipsToPixels(8325), forms::TwipsToPixels(4455));
-        if (width() < least.width() || height() < least.height()) resize(size().expandedTo(least));
-    });
-}
+// the least size is the window's minimum (Form_Load): resizing the window itself here would
+// leave its MDI frame smaller than it and cut the details off.
+void frmIndexes::Form_Resize() {}
 
 void frmIndexes::closeEvent(QCloseEvent* e) {
     Form_Unload();

@@ -11,6 +11,7 @@
 #include "platform/err/Err.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Layout.h"
+#include "platform/forms/DialogKeys.h"
 #include "platform/ui/Dialogs.h"
 #include <QComboBox>
 #include <QGridLayout>
@@ -87,7 +88,8 @@ void frmAddColumn::Form_Load() {
         QStringLiteral("frmAddColumn, Form_Load"),
         [this] {
             basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
-            forms::SetTwipsSize(this, 4155, 2325);
+            forms::SetTwipsSize(this, 4155, 2325, 4155, 2325);
+            forms::SetDialogKeys(this, cmdAddColumn);
             basMisc::BeginStatus(QStringLiteral("Retrieving Data Types..."));
             QStringList names = basMisc::TypeNames();
             names.sort();
@@ -105,11 +107,8 @@ void frmAddColumn::resizeEvent(QResizeEvent* e) {
 }
 
 void frmAddColumn::Form_Resize() {
-    platform::trap(QStringLiteral("frmAddColumn, Form_Resize"), [this] {
-        if (isMinimized() || isMaximized()) return;
-        const QSize least(forms::TwipsToPixels(4155), forms::TwipsToPixels(2325));
-        if (width() < least.width() || height() < least.height()) resize(size().expandedTo(least));
-    });
+    // the least size is the window's minimum (Form_Load): resizing the window itself here
+    // would leave its MDI frame smaller than it and cut it off
 }
 
 tables::NewColumn frmAddColumn::column() const {

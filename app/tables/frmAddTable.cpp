@@ -15,6 +15,7 @@
 #include "platform/err/Err.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Layout.h"
+#include "platform/forms/DialogKeys.h"
 #include "platform/ui/Dialogs.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -183,6 +185,8 @@ void frmAddTable::Form_Load() {
         [this] {
             basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
             forms::SetTwipsSize(this, 7140, 5625);
+            // Escape closes; Enter stays with the inputs, so a half-designed table is not created
+            forms::SetDialogKeys(this, nullptr);
             basMisc::BeginStatus(QStringLiteral("Retrieving data types..."));
             QStringList names = basMisc::TypeNames();
             names << Serial;
@@ -208,11 +212,15 @@ void frmAddTable::resizeEvent(QResizeEvent* e) {
 
 void frmAddTable::Form_Resize() {
     platform::trap(QStringLiteral("frmAddTable, Form_Resize"), [this] {
-        if (isMinimized() || isMaximized()) return;
-        // the height is the designed one, the width at least the designed one
+        // the height is the designed one, the width at least the designed one; the MDI frame
+        // is held to the same, or it grows past the window and leaves a blank strip under it
         const QSize designed = QSize(forms::TwipsToPixels(7140), forms::TwipsToPixels(5625)).expandedTo(minimumSizeHint());
-        const QSize wanted(std::max(width(), designed.width()), designed.height());
-        if (size() != wanted) resize(wanted);
+        if (minimumWidth() != designed.width() || minimumHeight() != designed.height() || maximumHeight() != designed.height()) {
+            setMinimumSize(designed);
+            setMaximumHeight(designed.height());
+        }
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->setMaximumHeight(sub->minimumSizeHint().height());
     });
 }
 

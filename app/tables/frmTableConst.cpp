@@ -9,12 +9,14 @@
 #include "platform/err/Err.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Layout.h"
+#include "platform/forms/DialogKeys.h"
 #include "platform/ui/Dialogs.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -146,6 +148,7 @@ void frmTableConst::Form_Load() {
         [this] {
             basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
             forms::SetTwipsSize(this, 4995, 4335);
+            forms::SetDialogKeys(this, nullptr);
             basMisc::BeginStatus(QStringLiteral("Retrieving Table Names..."));
             const QString sql = tables::UserTablesQuery();
             basMisc::LogLine(QStringLiteral("Executing: ") + sql);
@@ -172,9 +175,10 @@ void frmTableConst::resizeEvent(QResizeEvent* e) {
 
 void frmTableConst::Form_Resize() {
     platform::trap(QStringLiteral("frmTableConst, Form_Resize"), [this] {
-        if (isMinimized() || isMaximized()) return;
+        // a fixed size; the MDI frame is held to it too, or it grows past the window
         const QSize fixed = QSize(forms::TwipsToPixels(4995), forms::TwipsToPixels(4335)).expandedTo(minimumSizeHint());
-        if (size() != fixed) resize(fixed);
+        if (minimumSize() != fixed || maximumSize() != fixed) setFixedSize(fixed);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setFixedSize(sub->minimumSizeHint());
     });
 }
 

@@ -52,6 +52,8 @@ QLineEdit* lineBox(QFormLayout* form, const QString& label, const QString& name)
     b->setObjectName(name);
     b->setReadOnly(true);
     lock(b);
+    // a long value (the server's version) shows from its start, not its tail
+    QObject::connect(b, &QLineEdit::textChanged, b, [b] { b->setCursorPosition(0); });
     form->addRow(label, b);
     return b;
 }
@@ -216,7 +218,9 @@ void frmTables::buildControls() {
 
 void frmTables::Form_Load() {
     platform::trap(QStringLiteral("frmTables, Form_Load"), [this] {
-        forms::SetTwipsSize(this, 8325, 4455);
+        forms::SetTwipsSize(this, 8325, 4455, 8325, 4455);
+        // the tree, which every button acts on, has the focus first
+        trvBrowser->setFocus();
         basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
         cmdRefresh_Click();
     });
@@ -229,11 +233,8 @@ void frmTables::resizeEvent(QResizeEvent* e) {
 
 // The layout stretches the tree and the frames' heights; only the least size is ours to hold.
 void frmTables::Form_Resize() {
-    platform::trap(QStringLiteral("frmTables, Form_Resize"), [this] {
-        if (isMinimized() || isMaximized()) return;
-        const QSize least(forms::TwipsToPixels(8325), forms::TwipsToPixels(4455));
-        if (width() < least.width() || height() < least.height()) resize(size().expandedTo(least));
-    });
+    // the least size is the window's minimum (Form_Load): resizing the window itself here
+    // would leave its MDI frame smaller than it and cut the details off
 }
 
 void frmTables::closeEvent(QCloseEvent* e) {

@@ -304,7 +304,7 @@ void frmImport::buildPage1(QWidget* page) {
 
 void frmImport::Form_Load() {
     basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
-    forms::SetTwipsSize(this, kWidth, kHeight);
+    forms::SetTwipsSize(this, kWidth, kHeight, kWidth, kHeight);
     platform::trap(
         QStringLiteral("frmImport, Form_Load"),
         [this] {
@@ -328,6 +328,8 @@ void frmImport::Form_Load() {
     bTabNav = false;
     cmdPrevious->setEnabled(false);
     cmdImport->setEnabled(false);
+    // the file is what the wizard asks first, not the page strip
+    txtFile->setFocus();
 }
 
 void frmImport::resizeEvent(QResizeEvent* e) {
@@ -336,10 +338,8 @@ void frmImport::resizeEvent(QResizeEvent* e) {
 }
 
 void frmImport::Form_Resize() {
-    QWidget* frame = parentWidget() ? parentWidget() : this;
-    if (frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
-    const QSize least(tw(kWidth), tw(kHeight));
-    if (width() < least.width() || height() < least.height()) resize(size().expandedTo(least));
+    // the designed size is the window's minimum (Form_Load); resizing the window itself would
+    // leave its MDI frame smaller than it and cut its controls off
 }
 
 void frmImport::closeEvent(QCloseEvent* e) {

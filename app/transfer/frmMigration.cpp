@@ -222,15 +222,16 @@ frmMigration::~frmMigration() = default;
 void frmMigration::Form_Load() {
     platform::trap(kWhere + QStringLiteral("Form_Load"), [&] {
         LogLine(QStringLiteral("Loading Form: ") + objectName());
-        forms::SetTwipsSize(this, kWidth, kHeight);
+        forms::SetTwipsSize(this, kWidth, kHeight, kWidth, kHeight);
         showPage(0);
+        // the source type is what the wizard asks first, not the page strip
+        (optType[1]->isChecked() ? optType[1] : optType[0])->setFocus();
     });
 }
 
 void frmMigration::Form_Resize() {
-    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
-    const QSize least(tw(kWidth), tw(kHeight));
-    if (width() < least.width() || height() < least.height()) resize(size().expandedTo(least));
+    // the designed size is the window's minimum (Form_Load); resizing the window itself would
+    // leave its MDI frame smaller than it and cut its controls off
 }
 
 void frmMigration::resizeEvent(QResizeEvent* e) {

@@ -5,7 +5,11 @@
 #include "platform/err/Err.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Layout.h"
+#include "platform/forms/DialogKeys.h"
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <algorithm>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,7 +63,7 @@ frmTypeMap::frmTypeMap(QWidget* parent) : QWidget(parent) {
 
 void frmTypeMap::Form_Load() {
     basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
-    forms::SetTwipsSize(this, kWidth, kHeight);
+    forms::SetDialogKeys(this, cmdSave);
     platform::trap(
         QStringLiteral("frmTypeMap, Form_Load"),
         [this] {
@@ -72,9 +76,20 @@ void frmTypeMap::Form_Load() {
                 const QString type = basMisc::TypeMapRead(Label1.at(i)->text());
                 cboType.at(i)->setCurrentIndex(cboType.at(i)->findText(type, Qt::MatchExactly | Qt::MatchCaseSensitive));
             }
+            // every box wide enough for the widest type shown ("timestamp" was cut)
+            int widest = 0;
+            for (QComboBox* list : cboType) widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->currentText()));
+            for (QComboBox* list : cboType) {
+                QStyleOptionComboBox opt;
+                opt.initFrom(list);
+                const QSize need = list->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, QSize(widest, list->fontMetrics().height()), list);
+                list->setMinimumWidth(std::max(list->minimumWidth(), need.width()));
+            }
             basMisc::EndStatus();
         },
         [] { basMisc::EndStatus(); });
+    // sized once the boxes hold their types, so the least size keeps them whole
+    forms::SetTwipsSize(this, kWidth, kHeight, kWidth, kHeight);
 }
 
 void frmTypeMap::resizeEvent(QResizeEvent* e) {
@@ -83,11 +98,8 @@ void frmTypeMap::resizeEvent(QResizeEvent* e) {
 }
 
 void frmTypeMap::Form_Resize() {
-    // The window is laid out for its designed size; only a normal window is put back.
-    QWidget* frame = parentWidget() ? parentWidget() : this;
-    if (frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
-    const QSize least(forms::TwipsToPixels(kWidth), forms::TwipsToPixels(kHeight));
-    if (width() < least.width() || height() < least.height()) resize(size().expandedTo(least));
+    // the designed size is the window's minimum (Form_Load); resizing the window itself would
+    // leave its MDI frame smaller than it and cut its controls off
 }
 
 void frmTypeMap::cmdSave_Click() {

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
 
 using namespace schematest;
 
@@ -137,4 +139,38 @@ TEST(ViewCommands, MenuAndPopupItemsBound) {
     for (const char* item : {"mnuSchemaViews", "mnuCTXViews_Create", "mnuCTXViews_Drop", "mnuCTXViews_Comment",
                              "mnuCTXViews_Data", "mnuCTXViews_Refresh"})
         EXPECT_TRUE(commands::IsBound(item)) << item;
+}
+
+// The editor answers the dialog keys although it is an MDI child: Enter in a one-line box
+// creates, Enter in the definition stays a line break, Escape closes without a statement.
+TEST_F(Views, EnterCreatesEscapeClosesTheDefinitionKeepsItsEnter) {
+    db->psql("CREATE TABLE parts(id int)");
+    frmViews* w = open();
+    w->cmdCreateView_Click();
+    auto* e = qobject_cast<frmAddView*>(forms::FindByName("frmAddView"));
+    ASSERT_NE(e, nullptr);
+    e->show();
+    e->txtName->setText("keyed_v");
+    e->txtSQL->setPlainText("SELECT id");
+    e->txtSQL->moveCursor(QTextCursor::End);
+    QTest::keyClick(e->txtSQL, Qt::Key_Return);
+    EXPECT_EQ(e->txtSQL->toPlainText(), "SELECT id\n");
+    EXPECT_EQ(q("SELECT count(*) FROM pg_views WHERE viewname = 'keyed_v'"), "0");
+    e->txtSQL->insertPlainText("FROM parts");
+    QTest::keyClick(e->txtName, Qt::Key_Return);
+    flush();
+    EXPECT_EQ(q("SELECT count(*) FROM pg_views WHERE viewname = 'keyed_v'"), "1");
+    EXPECT_EQ(forms::FindByName("frmAddView"), nullptr) << "a create closes the editor";
+
+    w->cmdCreateView_Click();
+    e = qobject_cast<frmAddView*>(forms::FindByName("frmAddView"));
+    ASSERT_NE(e, nullptr);
+    e->show();
+    e->txtName->setText("escaped_v");
+    e->txtSQL->setPlainText("SELECT 1");
+    QTest::keyClick(e->txtName, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    flush();
+    EXPECT_EQ(forms::FindByName("frmAddView"), nullptr);
+    EXPECT_EQ(q("SELECT count(*) FROM pg_views WHERE viewname = 'escaped_v'"), "0");
 }
