@@ -84,8 +84,9 @@ QString CommentTarget(ado::Connection& c, qint64 oid) {
 
 QString SaveStatement(ado::Connection& c, qint64 oid, const QString& text, bool exists) {
     const QString literal = basMisc::QuoteLiteral(text);
-    if (BuiltIn(oid) && basGlobal::gServerProfile.modern())
-        // pg_description is not writable here, even by superusers
+    // pg_description is not writable on newer servers, even by superusers: those that name any
+    // object from its identifier alone take COMMENT ON; older ones keep writing the catalogue.
+    if (BuiltIn(oid) && basGlobal::gServerProfile.hasIdentifyObject())
         return QStringLiteral("COMMENT ON ") + CommentTarget(c, oid) + QStringLiteral(" IS ") + literal;
     const bool builtIn = BuiltIn(oid);
     const QString table = builtIn ? QStringLiteral("pg_description") : QStringLiteral("corvane_desc");
