@@ -1,6 +1,6 @@
 #include "frmIndexes.h"
 #include "IndexQueries.h"
-#include "IndexText.h"
+#include "CatalogText.h"
 #include "PopupTrigger.h"
 #include "Statements.h"
 #include "Status.h"
@@ -250,7 +250,7 @@ void frmIndexes::closeCached() {
 
 void frmIndexes::showVersion() {
     ado::Recordset rs = basMisc::OpenLogged(schema::VersionQuery());
-    const schema::IndexVersionParts v = schema::SplitIndexVersion(rs.IsOpen() && !rs.EOF_() ? rs.Fields(0).Text() : QString());
+    const basMisc::VersionParts v = basMisc::SplitVersion(rs.IsOpen() && !rs.EOF_() ? rs.Fields(0).Text() : QString());
     if (rs.IsOpen()) rs.Close();
     txtdbVer->setText(v.dbms);
     txtPlatform->setText(v.platform);

@@ -1,7 +1,7 @@
 // The index browser's node clicks: the details of the clicked index, indexed column or
 // datasource, and the column nodes of every index at the first index click after a refresh.
 #include "IndexQueries.h"
-#include "IndexText.h"
+#include "CatalogText.h"
 #include "Statements.h"
 #include "Status.h"
 #include "basGlobal.h"
@@ -83,7 +83,7 @@ void frmIndexes::showColumn(QTreeWidgetItem* node) {
         const QString type = rsIndexColumns.cellText(r, cType);
         txtColOID->setText(rsIndexColumns.cellText(r, cColumnOid));
         txtNumber->setText(rsIndexColumns.cellText(r, cPosition));
-        txtLength->setText(schema::IndexColumnLength(type, rsIndexColumns.cellText(r, cLength).toLongLong()));
+        txtLength->setText(basMisc::ColumnLengthText(type, rsIndexColumns.cellText(r, cLength).toLongLong()));
         txtType->setText(type);
         txtColComments->setPlainText(rsIndexColumns.cellText(r, cComments));
     }

@@ -2,31 +2,6 @@
 
 namespace tables {
 
-VersionParts SplitVersion(const QString& v) {
-    VersionParts p;
-    const QString compiled = QStringLiteral(", compiled by ");
-    const qsizetype on = v.indexOf(QStringLiteral(" on "));
-    const qsizetype by = v.indexOf(compiled);
-    if (on < 0) {
-        p.dbms = by < 0 ? v : v.left(by);
-    } else {
-        p.dbms = v.left(on);
-        const qsizetype from = on + 4;
-        p.platform = (by < from) ? v.mid(from) : v.mid(from, by - from);
-    }
-    if (by >= 0) p.compiler = v.mid(by + compiled.size());
-    return p;
-}
-
-QString ColumnLengthText(const QString& type, long long length) {
-    if (type == QLatin1String("numeric")) {
-        if (length < 4) return {};   // declared without precision and scale
-        const long long mod = length - 4;
-        return QString::number((mod >> 16) & 0xffff) + QLatin1Char(',') + QString::number(mod & 0xffff);
-    }
-    return QString::number(length);
-}
-
 ForeignKeyArgs ParseForeignKeyArgs(const QByteArray& args, int nargs, bool utf8) {
     ForeignKeyArgs out;
     if (nargs < 6) return out;

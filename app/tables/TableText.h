@@ -1,23 +1,12 @@
 #pragma once
-// Small texts of the table browser that depend on nothing but their input: the split of the
-// server's version text, the column length shown, the column pairs of a foreign key's
-// argument list, and which tables belong to the system.
+// Small texts of the table browser that depend on nothing but their input: the column pairs
+// of a foreign key's argument list, and which tables belong to the system. (The version split
+// and the Length box are shared with the index browser: app/core/CatalogText.h.)
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 namespace tables {
-
-struct VersionParts {
-    QString dbms, platform, compiler;
-};
-// "PostgreSQL 7.1.3 on i686-pc-linux-gnu, compiled by GCC 2.96" into its three parts. A text
-// without " on " is all DBMS; one without ", compiled by " has no compiler.
-VersionParts SplitVersion(const QString& version);
-
-// The Length box of a column: numeric's precision and scale as "10,2" (empty when declared
-// without them), else the length as the catalogue gives it.
-QString ColumnLengthText(const QString& type, long long length);
 
 struct ForeignKeyArgs {
     QString referencedTable;

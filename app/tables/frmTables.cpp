@@ -1,4 +1,5 @@
 #include "frmTables.h"
+#include "CatalogText.h"
 #include "SqlText.h"
 #include "Statements.h"
 #include "Status.h"
@@ -277,7 +278,7 @@ void frmTables::closeCached() {
 // The server's version text in its three parts (a text without them fills what it has).
 void frmTables::showVersion() {
     ado::Recordset rs = basMisc::OpenLogged(tables::VersionQuery());
-    const tables::VersionParts v = tables::SplitVersion(rs.EOF_() ? QString() : rs.Fields(QStringLiteral("version")).Text());
+    const basMisc::VersionParts v = basMisc::SplitVersion(rs.EOF_() ? QString() : rs.Fields(QStringLiteral("version")).Text());
     rs.Close();
     txtdbVer->setText(v.dbms);
     txtPlatform->setText(v.platform);

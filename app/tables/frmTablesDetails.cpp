@@ -2,6 +2,7 @@
 // recordsets; and a table's child nodes, read for that table alone at its first click or
 // expansion after a refresh.
 #include "frmTables.h"
+#include "CatalogText.h"
 #include "Statements.h"
 #include "Status.h"
 #include "TableQueries.h"
@@ -218,7 +219,7 @@ void frmTables::showColumn(QTreeWidgetItem* node) {
         txtColOID->setText(cell(rsColumns, r, QStringLiteral("column_oid")));
         txtNumber->setText(cell(rsColumns, r, QStringLiteral("column_position")));
         const QString type = cell(rsColumns, r, QStringLiteral("column_type"));
-        txtLength->setText(tables::ColumnLengthText(type, cell(rsColumns, r, QStringLiteral("column_length")).toLongLong()));
+        txtLength->setText(basMisc::ColumnLengthText(type, cell(rsColumns, r, QStringLiteral("column_length")).toLongLong()));
         txtNotNull->setText(cell(rsColumns, r, QStringLiteral("column_not_null")));
         txtType->setText(type);
         txtDefault->setText(cell(rsColumns, r, QStringLiteral("column_default")));

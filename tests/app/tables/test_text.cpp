@@ -1,4 +1,4 @@
-// The table windows' pure pieces: version split, column lengths, foreign-key arguments, system
+// The table windows' pure pieces: foreign-key arguments, system
 // names, the column, constraint and CREATE TABLE texts, and the 7.x catalogue texts with their
 // name patterns escaped.
 #include "TableClauses.h"
@@ -9,29 +9,7 @@
 
 using namespace tables;
 
-TEST(TableText, VersionSplitToleratesMissingParts) {
-    const struct { const char* v; const char* dbms; const char* platform; const char* compiler; } cases[] = {
-        {"PostgreSQL 7.1.3 on i686-pc-linux-gnu, compiled by GCC 2.96", "PostgreSQL 7.1.3", "i686-pc-linux-gnu", "GCC 2.96"},
-        {"PostgreSQL 15.4 (Debian 15.4-2) on x86_64-pc-linux-gnu, compiled by gcc (Debian 12.2.0-14) 12.2.0, 64-bit",
-         "PostgreSQL 15.4 (Debian 15.4-2)", "x86_64-pc-linux-gnu", "gcc (Debian 12.2.0-14) 12.2.0, 64-bit"},
-        {"PostgreSQL 16.1", "PostgreSQL 16.1", "", ""},
-        {"PostgreSQL 9.6 on sparc", "PostgreSQL 9.6", "sparc", ""},
-        {"PostgreSQL 12, compiled by cc", "PostgreSQL 12", "", "cc"},
-        {"", "", "", ""},
-    };
-    for (const auto& c : cases) {
-        const VersionParts p = SplitVersion(c.v);
-        EXPECT_EQ(p.dbms.toStdString(), c.dbms) << c.v;
-        EXPECT_EQ(p.platform.toStdString(), c.platform) << c.v;
-        EXPECT_EQ(p.compiler.toStdString(), c.compiler) << c.v;
-    }
-}
-
-TEST(TableText, LengthsForeignKeyArgumentsAndSystemNames) {
-    EXPECT_EQ(ColumnLengthText("numeric", ((10 << 16) | 2) + 4), "10,2");
-    EXPECT_EQ(ColumnLengthText("numeric", 0), "") << "declared without precision";
-    EXPECT_EQ(ColumnLengthText("varchar", 20), "20");
-    EXPECT_EQ(ColumnLengthText("int4", 4), "4");
+TEST(TableText, ForeignKeyArgumentsAndSystemNames) {
 
     static const char raw[] = "fk\0orders\0parent_b\0UNSPECIFIED\0b_code\0code\0b_region\0region\0";
     const QByteArray two(raw, sizeof raw - 1);
