@@ -1,4 +1,5 @@
 #include "ObjectBrowser.h"
+#include "DetailsForm.h"
 #include "SqlHelpers.h"
 #include "Statements.h"
 #include "Status.h"
@@ -35,15 +36,6 @@ void BrowserList::mouseMoveEvent(QMouseEvent* e) {
     if (e->buttons() & Qt::RightButton) { e->accept(); return; }
     QListWidget::mouseMoveEvent(e);
 }
-
-namespace {
-// Read-only boxes show on the button face, as the details frames always have.
-void lockBox(QWidget* box) {
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, p.color(QPalette::Button));
-    box->setPalette(p);
-}
-} // namespace
 
 ObjectBrowser::ObjectBrowser(BrowserKind kind, QWidget* parent) : QWidget(parent), m_kind(std::move(kind)) {
     setObjectName(m_kind.windowName);
@@ -110,7 +102,7 @@ void ObjectBrowser::buildDetails() {
             box = line;
         }
         box->setObjectName(d.name);
-        lockBox(box);
+        details::ReadOnlyLook(box);
         m_boxes.insert(d.name, box);
         if (comments) {
             // the comment box lies under its label and takes the rest of the frame

@@ -1,6 +1,7 @@
 #include "frmIndexes.h"
 #include "IndexQueries.h"
 #include "CatalogText.h"
+#include "DetailsForm.h"
 #include "PopupTrigger.h"
 #include "Statements.h"
 #include "Status.h"
@@ -78,42 +79,6 @@ QIcon columnPicture() {
     return QIcon(pm);
 }
 
-void buttonFace(QWidget* box) {
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Base, pal.color(QPalette::Button));
-    box->setPalette(pal);
-}
-
-QLineEdit* lineBox(QFormLayout* form, const QString& label, const QString& name) {
-    auto* b = new QLineEdit;
-    b->setObjectName(name);
-    b->setReadOnly(true);
-    buttonFace(b);
-    // a long value (the server's version) shows from its start, not its tail
-    QObject::connect(b, &QLineEdit::textChanged, b, [b] { b->setCursorPosition(0); });
-    form->addRow(label, b);
-    return b;
-}
-
-QPlainTextEdit* textBox(QFormLayout* form, const QString& label, const QString& name) {
-    auto* b = new QPlainTextEdit;
-    b->setObjectName(name);
-    b->setReadOnly(true);
-    b->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    b->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    buttonFace(b);
-    form->addRow(label, b);
-    return b;
-}
-
-QGroupBox* frame(const QString& caption, const QString& name, QFormLayout*& form) {
-    auto* g = new QGroupBox(caption);
-    g->setObjectName(name);
-    form = new QFormLayout(g);
-    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
-    return g;
-}
-
 } // namespace
 
 frmIndexes::frmIndexes(QWidget* parent) : QWidget(parent) {
@@ -172,27 +137,27 @@ void frmIndexes::buildControls() {
     fraDetails = new FrameStack;
     fraDetails->setFixedWidth(forms::TwipsToPixels(3660));
     QFormLayout* f = nullptr;
-    fraDatasource = frame(QStringLiteral("Datasource Details"), QStringLiteral("fraDatasource"), f);
-    txtUsername = lineBox(f, QStringLiteral("Username"), QStringLiteral("txtUsername"));
-    txtTimeOut = lineBox(f, QStringLiteral("Timeout"), QStringLiteral("txtTimeOut"));
-    txtdbVer = lineBox(f, QStringLiteral("DBMS"), QStringLiteral("txtdbVer"));
-    txtPlatform = lineBox(f, QStringLiteral("Platform"), QStringLiteral("txtPlatform"));
-    txtCompiler = lineBox(f, QStringLiteral("Compiler"), QStringLiteral("txtCompiler"));
+    fraDatasource = details::Frame(QStringLiteral("Datasource Details"), QStringLiteral("fraDatasource"), f);
+    txtUsername = details::LineBox(f, QStringLiteral("Username"), QStringLiteral("txtUsername"));
+    txtTimeOut = details::LineBox(f, QStringLiteral("Timeout"), QStringLiteral("txtTimeOut"));
+    txtdbVer = details::LineBox(f, QStringLiteral("DBMS"), QStringLiteral("txtdbVer"));
+    txtPlatform = details::LineBox(f, QStringLiteral("Platform"), QStringLiteral("txtPlatform"));
+    txtCompiler = details::LineBox(f, QStringLiteral("Compiler"), QStringLiteral("txtCompiler"));
 
-    fraIndex = frame(QStringLiteral("Index Details"), QStringLiteral("fraIndex"), f);
-    txtOID = lineBox(f, QStringLiteral("OID"), QStringLiteral("txtOID"));
-    txtTable = lineBox(f, QStringLiteral("Table"), QStringLiteral("txtTable"));
-    txtUnique = lineBox(f, QStringLiteral("Unique?"), QStringLiteral("txtUnique"));
-    txtPrimary = lineBox(f, QStringLiteral("Primary?"), QStringLiteral("txtPrimary"));
-    txtLossy = lineBox(f, QStringLiteral("Lossy?"), QStringLiteral("txtLossy"));
-    txtComments = textBox(f, QStringLiteral("Comments"), QStringLiteral("txtComments"));
+    fraIndex = details::Frame(QStringLiteral("Index Details"), QStringLiteral("fraIndex"), f);
+    txtOID = details::LineBox(f, QStringLiteral("OID"), QStringLiteral("txtOID"));
+    txtTable = details::LineBox(f, QStringLiteral("Table"), QStringLiteral("txtTable"));
+    txtUnique = details::LineBox(f, QStringLiteral("Unique?"), QStringLiteral("txtUnique"));
+    txtPrimary = details::LineBox(f, QStringLiteral("Primary?"), QStringLiteral("txtPrimary"));
+    txtLossy = details::LineBox(f, QStringLiteral("Lossy?"), QStringLiteral("txtLossy"));
+    txtComments = details::TextBox(f, QStringLiteral("Comments"), QStringLiteral("txtComments"));
 
-    fraColumn = frame(QStringLiteral("Column Details"), QStringLiteral("fraColumn"), f);
-    txtColOID = lineBox(f, QStringLiteral("OID"), QStringLiteral("txtColOID"));
-    txtNumber = lineBox(f, QStringLiteral("Number"), QStringLiteral("txtNumber"));
-    txtLength = lineBox(f, QStringLiteral("Length"), QStringLiteral("txtLength"));
-    txtType = lineBox(f, QStringLiteral("Type"), QStringLiteral("txtType"));
-    txtColComments = textBox(f, QStringLiteral("Comments"), QStringLiteral("txtColComments"));
+    fraColumn = details::Frame(QStringLiteral("Column Details"), QStringLiteral("fraColumn"), f);
+    txtColOID = details::LineBox(f, QStringLiteral("OID"), QStringLiteral("txtColOID"));
+    txtNumber = details::LineBox(f, QStringLiteral("Number"), QStringLiteral("txtNumber"));
+    txtLength = details::LineBox(f, QStringLiteral("Length"), QStringLiteral("txtLength"));
+    txtType = details::LineBox(f, QStringLiteral("Type"), QStringLiteral("txtType"));
+    txtColComments = details::TextBox(f, QStringLiteral("Comments"), QStringLiteral("txtColComments"));
 
     for (QWidget* w : {fraDatasource, fraIndex, fraColumn}) fraDetails->Add(w);
     outer->addWidget(fraDetails);

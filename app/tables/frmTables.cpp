@@ -1,5 +1,6 @@
 #include "frmTables.h"
 #include "CatalogText.h"
+#include "DetailsForm.h"
 #include "SqlText.h"
 #include "Statements.h"
 #include "Status.h"
@@ -40,42 +41,6 @@ QIcon nodePicture(const QColor& colour, const QString& letter) {
     p.setPen(Qt::white);
     p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, letter);
     return QIcon(pm);
-}
-
-void lock(QWidget* box) {
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Base, pal.color(QPalette::Button));
-    box->setPalette(pal);
-}
-
-QLineEdit* lineBox(QFormLayout* form, const QString& label, const QString& name) {
-    auto* b = new QLineEdit;
-    b->setObjectName(name);
-    b->setReadOnly(true);
-    lock(b);
-    // a long value (the server's version) shows from its start, not its tail
-    QObject::connect(b, &QLineEdit::textChanged, b, [b] { b->setCursorPosition(0); });
-    form->addRow(label, b);
-    return b;
-}
-
-QPlainTextEdit* textBox(QFormLayout* form, const QString& label, const QString& name) {
-    auto* b = new QPlainTextEdit;
-    b->setObjectName(name);
-    b->setReadOnly(true);
-    b->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    b->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    lock(b);
-    form->addRow(label, b);
-    return b;
-}
-
-QGroupBox* frame(const QString& caption, const QString& name, QFormLayout*& form) {
-    auto* g = new QGroupBox(caption);
-    g->setObjectName(name);
-    form = new QFormLayout(g);
-    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
-    return g;
 }
 
 } // namespace
@@ -149,55 +114,55 @@ void frmTables::buildControls() {
     fraDetails = new FrameStack;
     fraDetails->setFixedWidth(forms::TwipsToPixels(3660));
     QFormLayout* f = nullptr;
-    fraDatasource = frame(QStringLiteral("Datasource Details"), QStringLiteral("fraDatasource"), f);
-    txtUsername = lineBox(f, QStringLiteral("Username"), QStringLiteral("txtUsername"));
-    txtTimeOut = lineBox(f, QStringLiteral("Timeout"), QStringLiteral("txtTimeOut"));
-    txtdbVer = lineBox(f, QStringLiteral("DBMS"), QStringLiteral("txtdbVer"));
-    txtPlatform = lineBox(f, QStringLiteral("Platform"), QStringLiteral("txtPlatform"));
-    txtCompiler = lineBox(f, QStringLiteral("Compiler"), QStringLiteral("txtCompiler"));
+    fraDatasource = details::Frame(QStringLiteral("Datasource Details"), QStringLiteral("fraDatasource"), f);
+    txtUsername = details::LineBox(f, QStringLiteral("Username"), QStringLiteral("txtUsername"));
+    txtTimeOut = details::LineBox(f, QStringLiteral("Timeout"), QStringLiteral("txtTimeOut"));
+    txtdbVer = details::LineBox(f, QStringLiteral("DBMS"), QStringLiteral("txtdbVer"));
+    txtPlatform = details::LineBox(f, QStringLiteral("Platform"), QStringLiteral("txtPlatform"));
+    txtCompiler = details::LineBox(f, QStringLiteral("Compiler"), QStringLiteral("txtCompiler"));
 
-    fraTable = frame(QStringLiteral("Table Details"), QStringLiteral("fraTable"), f);
-    txtOID = lineBox(f, QStringLiteral("OID"), QStringLiteral("txtOID"));
-    txtOwner = lineBox(f, QStringLiteral("Owner"), QStringLiteral("txtOwner"));
-    txtPermissions = lineBox(f, QStringLiteral("ACL"), QStringLiteral("txtPermissions"));
-    txtRows = lineBox(f, QStringLiteral("Rows"), QStringLiteral("txtRows"));
-    txtIndexes = lineBox(f, QStringLiteral("Indexes?"), QStringLiteral("txtIndexes"));
-    txtRules = lineBox(f, QStringLiteral("Rules?"), QStringLiteral("txtRules"));
-    txtShared = lineBox(f, QStringLiteral("Shared?"), QStringLiteral("txtShared"));
-    txtTriggers = lineBox(f, QStringLiteral("Triggers?"), QStringLiteral("txtTriggers"));
-    txtPrimaryKey = lineBox(f, QStringLiteral("Primary Key?"), QStringLiteral("txtPrimaryKey"));
-    txtComments = textBox(f, QStringLiteral("Comments"), QStringLiteral("txtComments"));
+    fraTable = details::Frame(QStringLiteral("Table Details"), QStringLiteral("fraTable"), f);
+    txtOID = details::LineBox(f, QStringLiteral("OID"), QStringLiteral("txtOID"));
+    txtOwner = details::LineBox(f, QStringLiteral("Owner"), QStringLiteral("txtOwner"));
+    txtPermissions = details::LineBox(f, QStringLiteral("ACL"), QStringLiteral("txtPermissions"));
+    txtRows = details::LineBox(f, QStringLiteral("Rows"), QStringLiteral("txtRows"));
+    txtIndexes = details::LineBox(f, QStringLiteral("Indexes?"), QStringLiteral("txtIndexes"));
+    txtRules = details::LineBox(f, QStringLiteral("Rules?"), QStringLiteral("txtRules"));
+    txtShared = details::LineBox(f, QStringLiteral("Shared?"), QStringLiteral("txtShared"));
+    txtTriggers = details::LineBox(f, QStringLiteral("Triggers?"), QStringLiteral("txtTriggers"));
+    txtPrimaryKey = details::LineBox(f, QStringLiteral("Primary Key?"), QStringLiteral("txtPrimaryKey"));
+    txtComments = details::TextBox(f, QStringLiteral("Comments"), QStringLiteral("txtComments"));
 
-    fraColumn = frame(QStringLiteral("Column Details"), QStringLiteral("fraColumn"), f);
-    txtColOID = lineBox(f, QStringLiteral("OID"), QStringLiteral("txtColOID"));
-    txtNumber = lineBox(f, QStringLiteral("Number"), QStringLiteral("txtNumber"));
-    txtLength = lineBox(f, QStringLiteral("Length"), QStringLiteral("txtLength"));
-    txtType = lineBox(f, QStringLiteral("Type"), QStringLiteral("txtType"));
-    txtNotNull = lineBox(f, QStringLiteral("Not Null"), QStringLiteral("txtNotNull"));
-    txtDefault = lineBox(f, QStringLiteral("Default"), QStringLiteral("txtDefault"));
-    txtColComments = textBox(f, QStringLiteral("Comments"), QStringLiteral("txtColComments"));
+    fraColumn = details::Frame(QStringLiteral("Column Details"), QStringLiteral("fraColumn"), f);
+    txtColOID = details::LineBox(f, QStringLiteral("OID"), QStringLiteral("txtColOID"));
+    txtNumber = details::LineBox(f, QStringLiteral("Number"), QStringLiteral("txtNumber"));
+    txtLength = details::LineBox(f, QStringLiteral("Length"), QStringLiteral("txtLength"));
+    txtType = details::LineBox(f, QStringLiteral("Type"), QStringLiteral("txtType"));
+    txtNotNull = details::LineBox(f, QStringLiteral("Not Null"), QStringLiteral("txtNotNull"));
+    txtDefault = details::LineBox(f, QStringLiteral("Default"), QStringLiteral("txtDefault"));
+    txtColComments = details::TextBox(f, QStringLiteral("Comments"), QStringLiteral("txtColComments"));
 
-    fraCheck = frame(QStringLiteral("Check Details"), QStringLiteral("fraCheck"), f);
-    txtCheckOID = lineBox(f, QStringLiteral("Check OID"), QStringLiteral("txtCheckOID"));
-    txtCheckDefinition = textBox(f, QStringLiteral("Check Definition"), QStringLiteral("txtCheckDefinition"));
-    txtCheckComments = textBox(f, QStringLiteral("Comments"), QStringLiteral("txtCheckComments"));
+    fraCheck = details::Frame(QStringLiteral("Check Details"), QStringLiteral("fraCheck"), f);
+    txtCheckOID = details::LineBox(f, QStringLiteral("Check OID"), QStringLiteral("txtCheckOID"));
+    txtCheckDefinition = details::TextBox(f, QStringLiteral("Check Definition"), QStringLiteral("txtCheckDefinition"));
+    txtCheckComments = details::TextBox(f, QStringLiteral("Comments"), QStringLiteral("txtCheckComments"));
 
-    fraForeign = frame(QStringLiteral("Foreign Key Details"), QStringLiteral("fraForeign"), f);
-    txtForeignOID = lineBox(f, QStringLiteral("Trigger OID"), QStringLiteral("txtForeignOID"));
-    txtForeignTable = lineBox(f, QStringLiteral("Foreign Table"), QStringLiteral("txtForeignTable"));
-    txtLocalColumns = textBox(f, QStringLiteral("Local Columns"), QStringLiteral("txtLocalColumns"));
-    txtForeignColumns = textBox(f, QStringLiteral("Foreign Columns"), QStringLiteral("txtForeignColumns"));
-    txtForeignComments = textBox(f, QStringLiteral("Comments"), QStringLiteral("txtForeignComments"));
+    fraForeign = details::Frame(QStringLiteral("Foreign Key Details"), QStringLiteral("fraForeign"), f);
+    txtForeignOID = details::LineBox(f, QStringLiteral("Trigger OID"), QStringLiteral("txtForeignOID"));
+    txtForeignTable = details::LineBox(f, QStringLiteral("Foreign Table"), QStringLiteral("txtForeignTable"));
+    txtLocalColumns = details::TextBox(f, QStringLiteral("Local Columns"), QStringLiteral("txtLocalColumns"));
+    txtForeignColumns = details::TextBox(f, QStringLiteral("Foreign Columns"), QStringLiteral("txtForeignColumns"));
+    txtForeignComments = details::TextBox(f, QStringLiteral("Comments"), QStringLiteral("txtForeignComments"));
 
-    fraPrimary = frame(QStringLiteral("Primary Key Details"), QStringLiteral("fraPrimary"), f);
-    txtPrimaryOID = lineBox(f, QStringLiteral("Index OID"), QStringLiteral("txtPrimaryOID"));
-    txtPrimaryColumns = textBox(f, QStringLiteral("Columns"), QStringLiteral("txtPrimaryColumns"));
-    txtPrimaryComments = textBox(f, QStringLiteral("Comments"), QStringLiteral("txtPrimaryComments"));
+    fraPrimary = details::Frame(QStringLiteral("Primary Key Details"), QStringLiteral("fraPrimary"), f);
+    txtPrimaryOID = details::LineBox(f, QStringLiteral("Index OID"), QStringLiteral("txtPrimaryOID"));
+    txtPrimaryColumns = details::TextBox(f, QStringLiteral("Columns"), QStringLiteral("txtPrimaryColumns"));
+    txtPrimaryComments = details::TextBox(f, QStringLiteral("Comments"), QStringLiteral("txtPrimaryComments"));
 
-    fraUnique = frame(QStringLiteral("Unique Constraint Details"), QStringLiteral("fraUnique"), f);
-    txtUniqueOID = lineBox(f, QStringLiteral("Index OID"), QStringLiteral("txtUniqueOID"));
-    txtUniqueColumns = textBox(f, QStringLiteral("Columns"), QStringLiteral("txtUniqueColumns"));
-    txtUniqueComments = textBox(f, QStringLiteral("Comments"), QStringLiteral("txtUniqueComments"));
+    fraUnique = details::Frame(QStringLiteral("Unique Constraint Details"), QStringLiteral("fraUnique"), f);
+    txtUniqueOID = details::LineBox(f, QStringLiteral("Index OID"), QStringLiteral("txtUniqueOID"));
+    txtUniqueColumns = details::TextBox(f, QStringLiteral("Columns"), QStringLiteral("txtUniqueColumns"));
+    txtUniqueComments = details::TextBox(f, QStringLiteral("Comments"), QStringLiteral("txtUniqueComments"));
 
     for (QWidget* w : {fraDatasource, fraTable, fraColumn, fraCheck, fraForeign, fraPrimary, fraUnique}) fraDetails->Add(w);
     outer->addWidget(fraDetails);

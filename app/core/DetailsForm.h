@@ -1,0 +1,23 @@
+#pragma once
+// The read-only boxes of the browsers' details frames: labelled rows in a titled frame, shown
+// on the button face as details always have been, a long value from its start.
+#include <QString>
+
+class QFormLayout;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+namespace details {
+
+// A read-only box on the button face.
+void ReadOnlyLook(QWidget* box);
+// A titled frame whose rows go into `form`.
+QGroupBox* Frame(const QString& caption, const QString& name, QFormLayout*& form);
+// A one-line read-only row; a long value (the server's version) shows from its start.
+QLineEdit* LineBox(QFormLayout* form, const QString& label, const QString& name);
+// A multi-line read-only row that wraps at the box's width.
+QPlainTextEdit* TextBox(QFormLayout* form, const QString& label, const QString& name);
+
+} // namespace details
