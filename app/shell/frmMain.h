@@ -136,6 +136,7 @@ private:
     void buildSideBar();
     void bindOwnCommands();
     void unbindOwnCommands();
+    void addItem(QMenu* menu, const char* item, const char* caption);
     void runItem(const QString& item);           // through the command registry
     void itemBindingChanged(const QString& item); // enables or disables its menu, popup and side-bar items
     static void notifyCommand(const QString& item);

@@ -39,18 +39,8 @@ void frmMain::buildMenus() {
     for (const basMisc::TopMenu& top : basMisc::MainMenus()) {
         QMenu* m = menuBar()->addMenu(QString::fromUtf8(top.caption));
         m->setObjectName(QString::fromUtf8(top.name));
-        for (const basMisc::MenuCommand& c : basMisc::MenuCommands()) {
-            if (qstrcmp(c.menu, top.name) != 0) continue;
-            const QString item = QString::fromUtf8(c.item);
-            if (QLatin1String(c.caption) == QLatin1String("-")) {
-                m->addSeparator()->setObjectName(item);
-                continue;
-            }
-            QAction* a = m->addAction(QString::fromUtf8(c.caption));
-            a->setObjectName(item);
-            a->setEnabled(commands::IsBound(item));
-            connect(a, &QAction::triggered, this, [this, item] { runItem(item); });
-        }
+        for (const basMisc::MenuCommand& c : basMisc::MenuCommands())
+            if (qstrcmp(c.menu, top.name) == 0) addItem(m, c.item, c.caption);
     }
     mnuWindow = menu(QStringLiteral("mnuWindow"));
     mnuWindowViewBB = menuItem(QStringLiteral("mnuWindowViewBB"));
@@ -66,6 +56,20 @@ void frmMain::buildMenus() {
 QAction* frmMain::menuItem(const QString& name) const { return findChild<QAction*>(name); }
 
 QMenu* frmMain::menu(const QString& name) const { return findChild<QMenu*>(name); }
+
+// A menu's or popup's item under its control name, enabled when something is bound to it.
+// Popup items have no trap of their own: the browsers' handlers trap and report their errors.
+void frmMain::addItem(QMenu* m, const char* name, const char* caption) {
+    const QString item = QString::fromUtf8(name);
+    if (QLatin1String(caption) == QLatin1String("-")) {
+        m->addSeparator()->setObjectName(item);
+        return;
+    }
+    QAction* a = m->addAction(QString::fromUtf8(caption));
+    a->setObjectName(item);
+    a->setEnabled(commands::IsBound(item));
+    connect(a, &QAction::triggered, this, [this, item] { runItem(item); });
+}
 
 // Menu, popup and side-bar items alike: whatever is bound to the item's name.
 void frmMain::runItem(const QString& item) {

@@ -17,19 +17,8 @@ void frmMain::buildPopupMenus() {
         auto* m = new QMenu(QString::fromUtf8(top.caption), this);
         m->setObjectName(QString::fromUtf8(top.name));
         *popups[i++] = m;
-        for (const basMisc::PopupCommand& c : basMisc::PopupCommands()) {
-            if (qstrcmp(c.popup, top.name) != 0) continue;
-            const QString item = QString::fromUtf8(c.item);
-            if (QLatin1String(c.caption) == QLatin1String("-")) {
-                m->addSeparator()->setObjectName(item);
-                continue;
-            }
-            QAction* a = m->addAction(QString::fromUtf8(c.caption));
-            a->setObjectName(item);
-            a->setEnabled(commands::IsBound(item));
-            // No trap of its own: the browsers' handlers trap and report their own errors.
-            connect(a, &QAction::triggered, this, [this, item] { runItem(item); });
-        }
+        for (const basMisc::PopupCommand& c : basMisc::PopupCommands())
+            if (qstrcmp(c.popup, top.name) == 0) addItem(m, c.item, c.caption);
     }
 }
 
