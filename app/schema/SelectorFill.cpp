@@ -1,4 +1,5 @@
 #include "SelectorFill.h"
+#include "Statements.h"
 #include "Status.h"
 #include "basGlobal.h"
 #include "controls/selector/Kx_AdoSelector.h"
@@ -8,7 +9,7 @@ namespace schema {
 void FillSelector(Kx_AdoSelector* selector, const QString& sql) {
     selector->setConnect(basGlobal::gConnectString);
     selector->setSQL(sql);
-    basMisc::LogLine(QStringLiteral("Executing: ") + selector->SQL());
+    basMisc::LogExecuting(selector->SQL());   // the selector runs it on a connection of its own
     selector->LoadList();
 }
 

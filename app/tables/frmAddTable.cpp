@@ -196,7 +196,7 @@ void frmAddTable::Form_Load() {
             if (StatusSurface* s = basMisc::statusSurface()) s->setPanel(1, QStringLiteral("Retrieving table names..."));
             kxsTables->setConnect(basGlobal::gConnectString);
             kxsTables->setSQL(tables::UserTablesQuery());
-            basMisc::LogLine(QStringLiteral("Executing: ") + kxsTables->SQL());
+            basMisc::LogExecuting(kxsTables->SQL());   // the selector runs it on a connection of its own
             kxsTables->LoadList();
             SerialColumn.clear();
             basMisc::EndStatus();

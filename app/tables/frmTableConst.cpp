@@ -151,7 +151,7 @@ void frmTableConst::Form_Load() {
             forms::SetDialogKeys(this, nullptr);
             basMisc::BeginStatus(QStringLiteral("Retrieving Table Names..."));
             const QString sql = tables::UserTablesQuery();
-            basMisc::LogLine(QStringLiteral("Executing: ") + sql);
+            basMisc::LogExecuting(sql);   // the selector runs it on a connection of its own
             kxsTables->setSQL(sql);
             kxsTables->setConnect(basGlobal::gConnectString);
             kxsTables->LoadList();

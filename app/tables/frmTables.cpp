@@ -274,8 +274,7 @@ void frmTables::cmdRefresh_Click() {
             basMisc::BeginStatus(QStringLiteral("Retrieving Table Definitions..."));
             closeCached();
             const QString sql = tables::TablesQuery(chkTables->isChecked());
-            basMisc::LogLine(QStringLiteral("Executing: ") + sql);
-            rsTables.Open(sql, basGlobal::gConnection, ado::adOpenStatic, ado::adLockReadOnly);
+            rsTables = basMisc::OpenLogged(sql, ado::adOpenStatic, ado::adLockReadOnly);
 
             trvBrowser->setUpdatesEnabled(false);
             trvBrowser->Clear();

@@ -36,8 +36,7 @@ int rowOf(const QTreeWidgetItem* node) {
 }
 
 void openCached(ado::Recordset& rs, const QString& sql) {
-    basMisc::LogLine(QStringLiteral("Executing: ") + sql);
-    rs.Open(sql, basGlobal::gConnection, ado::adOpenStatic, ado::adLockReadOnly);
+    rs = basMisc::OpenLogged(sql, ado::adOpenStatic, ado::adLockReadOnly);
 }
 
 void backToFirst(ado::Recordset& rs) {
