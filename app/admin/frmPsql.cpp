@@ -19,10 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kServers = QStringLiteral("Software\\Corvane\\db Servers");
-const QString kNames = QStringLiteral("Software\\Corvane\\db Names");
-const QString kCorvane = QStringLiteral("Software\\Corvane");
-const QString kPsqlPath = QStringLiteral("Psql Path");
 // This build's psql has no .exe; a bare name is looked up on PATH.
 const QString kDefaultPsql = QStringLiteral("psql");
 } // namespace
@@ -71,15 +67,14 @@ frmPsql::frmPsql(QWidget* parent) : QWidget(parent) {
 void frmPsql::Form_Load() {
     platform::trap(QStringLiteral("frmPsql, Form_Load"), [this] {
         using namespace basGlobal;
-        const KxUtils& kx = KxUtils::instance();
-        txtHost->setText(kx.RegRead(KxUtils::HKEY_CURRENT_USER, kServers, gDatasource,
-                                    gConnection.Property(QStringLiteral("Server Name")).toString()));
+        txtHost->setText(basMisc::ReadSetting(basMisc::settings::DbServers, gDatasource,
+                                              gConnection.Property(QStringLiteral("Server Name")).toString()));
         // The session's own database is what a DBA opens psql for; the user name (psql's own
         // default) only when the session names none.
         QString database = gConnection.ConnectionValue(QStringLiteral("DATABASE"));
         if (database.isEmpty()) database = gUsername;
-        txtDatabase->setText(kx.RegRead(KxUtils::HKEY_CURRENT_USER, kNames, gDatasource, database));
-        txtPath->setText(kx.RegRead(KxUtils::HKEY_LOCAL_MACHINE, kCorvane, kPsqlPath, kDefaultPsql));
+        txtDatabase->setText(basMisc::ReadSetting(basMisc::settings::DbNames, gDatasource, database));
+        txtPath->setText(basMisc::ReadSetting(basMisc::settings::PsqlPath));
         forms::SetTwipsSize(this, 5295, 3360, 5295, 3360);
         forms::SetDialogKeys(this, cmdExecute);
     });
@@ -95,22 +90,19 @@ void frmPsql::Form_Resize() {}
 
 void frmPsql::txtHost_Change() {
     platform::trap(QStringLiteral("frmPsql, txtHost_Change"), [this] {
-        KxUtils::instance().RegWrite(KxUtils::HKEY_CURRENT_USER, kServers, basGlobal::gDatasource, KxUtils::ValString,
-                                     txtHost->text());
+        basMisc::WriteSetting(basMisc::settings::DbServers, basGlobal::gDatasource, txtHost->text());
     });
 }
 
 void frmPsql::txtDatabase_Change() {
     platform::trap(QStringLiteral("frmPsql, txtDatabase_Change"), [this] {
-        KxUtils::instance().RegWrite(KxUtils::HKEY_CURRENT_USER, kNames, basGlobal::gDatasource, KxUtils::ValString,
-                                     txtDatabase->text());
+        basMisc::WriteSetting(basMisc::settings::DbNames, basGlobal::gDatasource, txtDatabase->text());
     });
 }
 
 void frmPsql::txtPath_Change() {
     platform::trap(QStringLiteral("frmPsql, txtPath_Change"), [this] {
-        KxUtils::instance().RegWrite(KxUtils::HKEY_LOCAL_MACHINE, kCorvane, kPsqlPath, KxUtils::ValString,
-                                     txtPath->text());
+        basMisc::WriteSetting(basMisc::settings::PsqlPath, txtPath->text());
     });
 }
 

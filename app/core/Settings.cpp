@@ -19,9 +19,21 @@ QVariant settings::DefaultTerminalEmulator() {
     return QString();
 }
 
+namespace {
+KxUtils::RegHives hiveOf(const Setting& s) { return s.machineWide ? KxUtils::HKEY_LOCAL_MACHINE : KxUtils::HKEY_CURRENT_USER; }
+QString keyOf(const PerDatasource& s) { return SettingsKey + QLatin1Char('\\') + QString::fromLatin1(s.key); }
+} // namespace
+
 QString ReadSetting(const Setting& s) {
-    return KxUtils::instance().RegRead(KxUtils::HKEY_CURRENT_USER, SettingsKey, QString::fromLatin1(s.name),
-                                       s.defaultValue());
+    return KxUtils::instance().RegRead(hiveOf(s), SettingsKey, QString::fromLatin1(s.name), s.defaultValue());
+}
+
+QString ReadSetting(const PerDatasource& s, const QString& datasource, const QString& fallback) {
+    return KxUtils::instance().RegRead(KxUtils::HKEY_CURRENT_USER, keyOf(s), datasource, fallback);
+}
+
+void WriteSetting(const PerDatasource& s, const QString& datasource, const QString& text) {
+    KxUtils::instance().RegWrite(KxUtils::HKEY_CURRENT_USER, keyOf(s), datasource, KxUtils::ValString, text);
 }
 
 bool IsPasswordName(const QString& name) {
@@ -42,14 +54,12 @@ bool allowed(const Setting& s) {
 
 void WriteSetting(const Setting& s, const QString& text) {
     if (!allowed(s)) return;
-    KxUtils::instance().RegWrite(KxUtils::HKEY_CURRENT_USER, SettingsKey, QString::fromLatin1(s.name),
-                                 KxUtils::ValString, text);
+    KxUtils::instance().RegWrite(hiveOf(s), SettingsKey, QString::fromLatin1(s.name), KxUtils::ValString, text);
 }
 
 void WriteSettingNumber(const Setting& s, quint32 number) {
     if (!allowed(s)) return;
-    KxUtils::instance().RegWrite(KxUtils::HKEY_CURRENT_USER, SettingsKey, QString::fromLatin1(s.name),
-                                 KxUtils::ValDWord, number);
+    KxUtils::instance().RegWrite(hiveOf(s), SettingsKey, QString::fromLatin1(s.name), KxUtils::ValDWord, number);
 }
 
 bool EqualsOne(const QString& text) {

@@ -15,6 +15,12 @@ inline const QString SettingsKey = QStringLiteral("Software\\Corvane");
 struct Setting {
     const char* name;
     QVariant (*defaultValue)();
+    bool machineWide = false;   // under HKEY_LOCAL_MACHINE instead of the user's hive
+};
+
+// Values kept for each datasource under a key of their own, named after the datasource.
+struct PerDatasource {
+    const char* key;   // below SettingsKey
 };
 
 // ~/Corvane.log: the log file when none is set.
@@ -38,6 +44,9 @@ inline const Setting Printer{"Printer", [] { return QVariant(QString()); }};    
 inline const Setting OdbcAdministrator{"ODBC Administrator", [] { return QVariant(QString()); }};
 QVariant DefaultTerminalEmulator();                                                   // x-terminal-emulator or xterm on PATH
 inline const Setting TerminalEmulator{"Terminal Emulator", &DefaultTerminalEmulator};  // the terminal psql runs in
+inline const Setting PsqlPath{"Psql Path", [] { return QVariant(QStringLiteral("psql")); }, true};  // machine-wide
+inline const PerDatasource DbServers{"db Servers"};   // the host psql reaches each datasource's server on
+inline const PerDatasource DbNames{"db Names"};       // the database psql opens for each datasource
 } // namespace settings
 
 // The value as text; the default (as text) when missing, "Not Found" when the default is empty.
@@ -47,6 +56,9 @@ QString ReadSetting(const Setting& s);
 void WriteSetting(const Setting& s, const QString& text);
 void WriteSettingNumber(const Setting& s, quint32 number);
 bool IsPasswordName(const QString& name);
+// A datasource's value, or `fallback` when none is kept; writing keeps it.
+QString ReadSetting(const PerDatasource& s, const QString& datasource, const QString& fallback);
+void WriteSetting(const PerDatasource& s, const QString& datasource, const QString& text);
 
 // A setting is on when its text equals the number 1: "1" and "001" are on, "0", "2", "yes"
 // and the empty text are off.
