@@ -17,7 +17,8 @@ definers() {   # the files of the build that define the symbol (demangled, prefi
   done
 }
 
-for sym in 'ado::Connection::Open(' 'platform::registry::Key::' 'platform::Error::' 'ui::MsgBox(' 'forms::Load(' 'shell::Start('; do
+for sym in 'ado::Connection::Open(' 'platform::registry::Key::' 'platform::Error::' 'ui::MsgBox(' 'forms::Load(' 'shell::Start(' \
+           'catalog::OpenAccessFile(' 'report::ReportFile::Load(' 'spreadsheet::OpenWorkbook('; do
   files=$(definers "$sym")
   n=$(printf '%s' "$files" | grep -c . || true)
   if [ "$n" -ne 1 ]; then
