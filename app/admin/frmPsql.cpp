@@ -80,13 +80,7 @@ void frmPsql::Form_Load() {
     });
 }
 
-void frmPsql::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    Form_Resize();
-}
 
-// The least size is the load's (SetTwipsSize), and nothing is laid out again.
-void frmPsql::Form_Resize() {}
 
 void frmPsql::txtHost_Change() {
     platform::trap(QStringLiteral("frmPsql, txtHost_Change"), [this] {

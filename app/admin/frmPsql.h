@@ -15,7 +15,6 @@ public:
     explicit frmPsql(QWidget* parent = nullptr);
 
     void Form_Load();
-    void Form_Resize();
     void txtHost_Change();
     void txtDatabase_Change();
     void txtPath_Change();
@@ -29,7 +28,4 @@ public:
     QPushButton* cmdBrowse = nullptr;
     QCheckBox* chkDebug = nullptr;
     QPushButton* cmdExecute = nullptr;
-
-protected:
-    void resizeEvent(QResizeEvent* e) override;
 };

@@ -122,14 +122,7 @@ bool frmRexec::event(QEvent* e) {
 
 void frmRexec::Form_Activate() { txtCmd->setFocus(); }
 
-void frmRexec::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    Form_Resize();
-}
 
-// The layout keeps the output box filling the window below the command line; the least size
-// is the load's, so nothing more is due here.
-void frmRexec::Form_Resize() {}
 
 void frmRexec::cmdExecute_Click() {
     // The control runs one call at a time; Enter pressed again during a run waits for it.

@@ -17,7 +17,6 @@ public:
 
     void Form_Load();
     void Form_Activate();
-    void Form_Resize();
     void cmdExecute_Click();
 
     // Whether a host name stands for this machine (loopback, its own name, a socket folder).
@@ -33,7 +32,6 @@ public:
 
 protected:
     bool event(QEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:

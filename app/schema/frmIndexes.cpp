@@ -173,15 +173,7 @@ void frmIndexes::Form_Load() {
     });
 }
 
-void frmIndexes::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    Form_Resize();
-}
 
-// The layouts give the tree what the window gains and the frames and comment boxes its height;
-// the least size is the window's minimum (Form_Load): resizing the window itself here would
-// leave its MDI frame smaller than it and cut the details off.
-void frmIndexes::Form_Resize() {}
 
 void frmIndexes::closeEvent(QCloseEvent* e) {
     Form_Unload();

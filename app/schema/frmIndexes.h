@@ -23,7 +23,6 @@ public:
     ~frmIndexes() override;
 
     void Form_Load();
-    void Form_Resize();
     void Form_Unload();
     void cmdRefresh_Click() override;
     void chkIndexes_Click();
@@ -48,7 +47,6 @@ public:
     ado::Recordset rsIndexes, rsIndexColumns;
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:

@@ -101,15 +101,7 @@ void frmAddColumn::Form_Load() {
         [] { basMisc::EndStatus(); });
 }
 
-void frmAddColumn::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    Form_Resize();
-}
 
-void frmAddColumn::Form_Resize() {
-    // the least size is the window's minimum (Form_Load): resizing the window itself here
-    // would leave its MDI frame smaller than it and cut it off
-}
 
 tables::NewColumn frmAddColumn::column() const {
     tables::NewColumn c;

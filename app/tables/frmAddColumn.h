@@ -20,7 +20,6 @@ public:
     QString targetTable() const { return m_table; }
 
     void Form_Load();
-    void Form_Resize();
     void Gen_SQL();
     void cboColumnType_Click();
     void txtName_Change();
@@ -40,9 +39,6 @@ public:
     UpDown* udLength2 = nullptr;
     QLineEdit* txtDefault = nullptr;
     QPushButton* cmdAddColumn = nullptr;
-
-protected:
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
     QString m_table, m_display;

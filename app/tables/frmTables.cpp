@@ -192,16 +192,7 @@ void frmTables::Form_Load() {
     });
 }
 
-void frmTables::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    Form_Resize();
-}
 
-// The layout stretches the tree and the frames' heights; only the least size is ours to hold.
-void frmTables::Form_Resize() {
-    // the least size is the window's minimum (Form_Load): resizing the window itself here
-    // would leave its MDI frame smaller than it and cut the details off
-}
 
 void frmTables::closeEvent(QCloseEvent* e) {
     Form_Unload();

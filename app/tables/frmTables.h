@@ -26,7 +26,6 @@ public:
     ~frmTables() override;
 
     void Form_Load();
-    void Form_Resize();
     void Form_Unload();
     void cmdRefresh_Click() override;
     void chkTables_Click();
@@ -98,7 +97,6 @@ public:
     ado::Recordset rsTables;
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:

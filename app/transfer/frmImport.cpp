@@ -332,15 +332,7 @@ void frmImport::Form_Load() {
     txtFile->setFocus();
 }
 
-void frmImport::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    Form_Resize();
-}
 
-void frmImport::Form_Resize() {
-    // the designed size is the window's minimum (Form_Load); resizing the window itself would
-    // leave its MDI frame smaller than it and cut its controls off
-}
 
 void frmImport::closeEvent(QCloseEvent* e) {
     // An import owns the window until it ends: closing asks it to stop instead.

@@ -26,7 +26,6 @@ public:
     explicit frmImport(QWidget* parent = nullptr);
 
     void Form_Load();
-    void Form_Resize();
     void cmdBrowse_Click();
     void cboEncoding_Click();
     void cboTables_Click();
@@ -91,7 +90,6 @@ signals:
     void importProgress(qint64 imported, qint64 errors);
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:

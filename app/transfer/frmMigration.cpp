@@ -229,15 +229,7 @@ void frmMigration::Form_Load() {
     });
 }
 
-void frmMigration::Form_Resize() {
-    // the designed size is the window's minimum (Form_Load); resizing the window itself would
-    // leave its MDI frame smaller than it and cut its controls off
-}
 
-void frmMigration::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    Form_Resize();
-}
 
 void frmMigration::closeEvent(QCloseEvent* e) {
     // The run lets window messages through; the window must not go while it works.

@@ -61,7 +61,6 @@ public:
     QProgressBar* pbStatus;
 
     void Form_Load();
-    void Form_Resize();
     void optType_Click(int index);
     void cmdBrowse_Click();
     void cmdNext_Click();
@@ -87,7 +86,6 @@ public:
     bool Running() const { return m_running; }
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:

@@ -92,15 +92,7 @@ void frmTypeMap::Form_Load() {
     forms::SetTwipsSize(this, kWidth, kHeight, kWidth, kHeight);
 }
 
-void frmTypeMap::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    Form_Resize();
-}
 
-void frmTypeMap::Form_Resize() {
-    // the designed size is the window's minimum (Form_Load); resizing the window itself would
-    // leave its MDI frame smaller than it and cut its controls off
-}
 
 void frmTypeMap::cmdSave_Click() {
     const bool saved = platform::trap(QStringLiteral("frmTypeMap, cmdSave_Click"), [this] {

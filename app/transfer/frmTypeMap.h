@@ -15,14 +15,10 @@ public:
     explicit frmTypeMap(QWidget* parent = nullptr);
 
     void Form_Load();
-    void Form_Resize();
     void cmdSave_Click();
 
     // Row i: the label naming the stored value and the list of types for it.
     QVector<QLabel*> Label1;
     QVector<QComboBox*> cboType;
     QPushButton* cmdSave = nullptr;
-
-protected:
-    void resizeEvent(QResizeEvent* e) override;
 };
