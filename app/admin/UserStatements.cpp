@@ -9,7 +9,7 @@ namespace users {
 QString PasswordLiteral(const QString& password, const ServerProfile& p) {
     // as the password window does: the password itself never travels where a verifier can
     const QString secret = p.atLeast(10) ? basMisc::ScramVerifier(password) : password;
-    return QLatin1Char('\'') + basMisc::EscapeString(secret) + QLatin1Char('\'');
+    return basMisc::QuoteLiteral(secret);
 }
 
 QString ExpiryLiteral(const QDate& d, const QString& form) {
