@@ -1,6 +1,7 @@
 #include "frmTracking.h"
 #include "SqlText.h"
 #include "Statements.h"
+#include "ServerChecks.h"
 #include "Status.h"
 #include "UpgradeScript.h"
 #include "basGlobal.h"
@@ -76,10 +77,20 @@ void frmTracking::Form_Load() {
     platform::trap(
         kWhere + QStringLiteral("Form_Load"),
         [&] {
+            // The log holds password verifiers: the server lets only superusers read it, and
+            // only they change the options.
+            m_superuser = basMisc::SuperUser();
+            for (QWidget* w : std::initializer_list<QWidget*>{kxsTracking, txtTracking, cmdGenerate, cmdClearLog})
+                w->setEnabled(m_superuser);
+            txtTracking->setReadOnly(!m_superuser);
             basMisc::BeginStatus(QStringLiteral("Loading Revision Tracking Options..."));
             if (rsLog.IsOpen()) rsLog.Close();
-            rsLog = basMisc::OpenLogged(QStringLiteral("SELECT * FROM corvane_rev_log"));
-            grdLog->setRecordset(rsLog);
+            if (m_superuser) {
+                rsLog = basMisc::OpenLogged(QStringLiteral("SELECT * FROM corvane_rev_log"));
+                grdLog->setRecordset(rsLog);
+            }
+            // Filling the options takes them into the session; it writes nothing back.
+            m_filling = true;
             ado::Recordset rs = basMisc::OpenLogged(QStringLiteral("SELECT param_value FROM corvane_param WHERE param_id = 2"));
             kxsTracking->LoadList();
             kxsTracking->SelectItem(rs.Fields(QStringLiteral("param_value")).Value());
@@ -87,14 +98,23 @@ void frmTracking::Form_Load() {
             rs = basMisc::OpenLogged(QStringLiteral("SELECT param_value FROM corvane_param WHERE param_id = 3"));
             txtTracking->setText(rs.Fields(QStringLiteral("param_value")).Text());
             rs.Close();
+            m_filling = false;
             basMisc::EndStatus();
+            if (!m_superuser)
+                ui::MsgBox(QStringLiteral("Only superusers can read the revision log or change the tracking options. "
+                                          "The options are shown read-only."),
+                           ui::vbOKOnly | ui::vbInformation, QStringLiteral("Revision Tracking"));
         },
-        [] { basMisc::EndStatus(); });
+        [this] {
+            m_filling = false;
+            basMisc::EndStatus();
+        });
 }
 
 void frmTracking::kxsTracking_ItemSelected(const QString& Item, const QString&) {
     platform::trap(kWhere + QStringLiteral("kxsTracking_ItemSelected"), [&] {
         basGlobal::gTracking = Item == QLatin1String("Y");
+        if (m_filling || !m_superuser) return;
         basMisc::ExecuteLogged(QStringLiteral("UPDATE corvane_param SET param_value = ") + basMisc::QuoteLiteral(Item) +
                                QStringLiteral(" WHERE param_id = 2"));
     });
@@ -106,8 +126,9 @@ void frmTracking::txtTracking_Change() {
         if (!KxUtils::instance().Validate(text, KxUtils::vdtNumeric, true)) return;
         double value = 0;
         if (!upgrade::ParseVersion(text, value)) return;
-        basMisc::ExecuteLogged(QStringLiteral("UPDATE corvane_param SET param_value = ") + basMisc::QuoteLiteral(text) +
-                               QStringLiteral(" WHERE param_id = 3"));
+        if (!m_filling && m_superuser)
+            basMisc::ExecuteLogged(QStringLiteral("UPDATE corvane_param SET param_value = ") + basMisc::QuoteLiteral(text) +
+                                   QStringLiteral(" WHERE param_id = 3"));
         basGlobal::gTrackVer = float(value);
     });
 }

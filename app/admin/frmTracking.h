@@ -27,4 +27,8 @@ public:
     QPushButton* cmdGenerate = nullptr;
     QPushButton* cmdClearLog = nullptr;
     ado::Recordset rsLog;
+
+private:
+    bool m_superuser = false;
+    bool m_filling = false;   // the load is putting the stored options into the controls
 };

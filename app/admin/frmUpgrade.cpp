@@ -1,5 +1,6 @@
 #include "frmUpgrade.h"
 #include "Statements.h"
+#include "ServerChecks.h"
 #include "Status.h"
 #include "StatusSurface.h"
 #include "UpgradeScript.h"
@@ -10,7 +11,6 @@
 #include "platform/forms/Layout.h"
 #include "platform/ui/Dialogs.h"
 #include <QCheckBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,38 +85,63 @@ void frmUpgrade::cmdCreateScript_Click() {
     double version = 0;
     if (!upgrade::ParseVersion(txtVersion->text(), version))
         return refuse(QStringLiteral("The version number must be a valid decimal number!"));
-    int count = 0;
+    // the log keeps password verifiers: the server lets only superusers read it
+    if (!basMisc::SuperUser())
+        return refuse(QStringLiteral("Only superusers can read the revision log, from which upgrade scripts are written."));
     const QString path = txtFile->text();
+    const bool modern = basGlobal::gServerProfile.modern();
+    upgrade::ScriptWriter writer(chkConnect->isChecked(), modern, basGlobal::gUsername, {});
     const bool done = platform::trap(
         kWhere + QStringLiteral("cmdCreateScript_Click"),
         [&] {
+            // the rows of roles that are superusers now may run with the writer's rights
+            QSet<QString> superusers;
+            if (modern) {
+                ado::Recordset su = basMisc::OpenLogged(QStringLiteral("SELECT rolname FROM pg_catalog.pg_roles WHERE rolsuper"));
+                for (; !su.EOF_(); su.MoveNext()) superusers << su.Fields(0).Text();
+                su.Close();
+            }
+            writer = upgrade::ScriptWriter(chkConnect->isChecked(), modern, basGlobal::gUsername, superusers);
             // the number goes into the statement in the server's own form, never as typed
             ado::Recordset rs = basMisc::OpenLogged(
-                QStringLiteral("SELECT username, query FROM corvane_rev_log WHERE version >= %1::float4 ORDER BY event_timestamp")
+                QStringLiteral("SELECT username, query, event_timestamp FROM corvane_rev_log WHERE version >= %1::float4 "
+                               "ORDER BY event_timestamp")
                     .arg(QString::number(version, 'g', 9)));
             basMisc::BeginStatus(QStringLiteral("Writing upgrade script..."));
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                throw platform::Error(75, QStringLiteral("Path/File access error: ") + file.errorString(), QStringLiteral("Corvane"));
+            QSaveFile file(path);
+            auto failed = [&] {
+                return platform::Error(75, QStringLiteral("Path/File access error: ") + file.errorString(), QStringLiteral("Corvane"));
+            };
+            if (!file.open(QIODevice::WriteOnly)) throw failed();
             if (rs.IsOpen()) {
                 for (; !rs.EOF_(); rs.MoveNext()) {
-                    const upgrade::LoggedStatement row{rs.Fields(0).Text(), rs.Fields(1).Text()};
-                    const QByteArray block = upgrade::Script({row}, chkConnect->isChecked()).toUtf8();
-                    if (file.write(block) != block.size())
-                        throw platform::Error(75, QStringLiteral("Path/File access error: ") + file.errorString(), QStringLiteral("Corvane"));
-                    ++count;
+                    const upgrade::LoggedStatement row{rs.Fields(0).Text(), rs.Fields(1).Text(), rs.Fields(2).Text()};
+                    const QByteArray block = writer.Block(row).toUtf8();
+                    if (file.write(block) != block.size()) throw failed();
                     if (StatusSurface* s = basMisc::statusSurface())
-                        s->setPanel(1, QStringLiteral("Writing upgrade script - query: %1").arg(count));
+                        s->setPanel(1, QStringLiteral("Writing upgrade script - query: %1").arg(writer.written));
                 }
                 rs.Close();
             }
             basMisc::EndStatus();
-            file.close();
+            if (!file.commit()) throw failed();
         },
         [] { basMisc::EndStatus(); });
     if (!done) return;
-    ui::MsgBox(QStringLiteral("Upgrade script from version ") + txtVersion->text() + QStringLiteral(" has been written to ") + path +
-                   QStringLiteral(".\r\n") + QString::number(count) + QStringLiteral(" Queries were written."),
-               ui::vbOKOnly | ui::vbInformation);
+    QString message = QStringLiteral("Upgrade script from version ") + txtVersion->text() + QStringLiteral(" has been written to ") +
+                      path + QStringLiteral(".\r\n") + QString::number(writer.written) + QStringLiteral(" Queries were written.");
+    if (writer.byOthers > 0)
+        message += QStringLiteral("\r\n%1 of them were recorded by users other than %2.").arg(writer.byOthers).arg(basGlobal::gUsername);
+    if (!writer.refused.isEmpty()) {
+        for (const QString& r : writer.refused) basMisc::LogLine(QStringLiteral("Left out of the upgrade script: ") + r);
+        constexpr int shownRows = 5;
+        message += QStringLiteral("\r\n%1 rows were left out, because psql would not read them as the one statement they "
+                                  "recorded or they would run with your rights:")
+                       .arg(writer.refused.size());
+        for (const QString& r : writer.refused.mid(0, shownRows)) message += QStringLiteral("\r\n") + r;
+        if (writer.refused.size() > shownRows)
+            message += QStringLiteral("\r\n... and %1 more (see the log).").arg(writer.refused.size() - shownRows);
+    }
+    ui::MsgBox(message, ui::vbOKOnly | (writer.refused.isEmpty() ? ui::vbInformation : ui::vbExclamation));
     forms::Unload(this);
 }

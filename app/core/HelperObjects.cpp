@@ -54,6 +54,8 @@ QString nameList(const QStringList& names) {
 bool trusted(const HelperSet& s) {
     if (!basGlobal::gServerProfile.modern()) return true;
     const QStringList tables = s.tableNames() + QStringList{QStringLiteral("corvane_sys"), QStringLiteral("corvane_log")};
+    QStringList functions = s.functionNames();
+    if (!s.descGuard.isEmpty()) functions << QStringLiteral("corvane_desc_guard");
     const QString untrusted = QStringLiteral(" AND NOT (r.rolsuper AND n.nspname = pg_catalog.current_schema())");
     const QString sql =
         // any kind of relation: a view or a foreign table could stand in for a helper table too
@@ -64,7 +66,7 @@ bool trusted(const HelperSet& s) {
         QStringLiteral(" UNION ALL SELECT n.nspname, p.proname, pg_catalog.current_schema() FROM pg_catalog.pg_proc p "
                        "JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace JOIN pg_catalog.pg_roles r ON r.oid = p.proowner "
                        "WHERE p.proname IN (") +
-        nameList(s.functionNames()) + QStringLiteral(") AND pg_catalog.pg_function_is_visible(p.oid)") + untrusted;
+        nameList(functions) + QStringLiteral(") AND pg_catalog.pg_function_is_visible(p.oid)") + untrusted;
     ado::Recordset rs = basMisc::OpenLogged(sql);
     if (rs.EOF_()) {
         rs.Close();
@@ -224,15 +226,27 @@ void Chk_HelperObjects() {
                 if (superuser) noteWritableSchemas();
                 if (!trusted(s)) return;
                 // Sets made before the grants were narrowed: only superusers change the
-                // parameters, rewrite or clear the revision log.
+                // parameters or read, rewrite or clear the revision log, the server names a log
+                // row's user, and a comment is one per object, set by who may comment it.
                 if (superuser && exists(s.param.name, basMisc::okTable)) {
                     const bool log = exists(s.revLog.name, basMisc::okTable);   // found on the session's own path
+                    const bool desc = exists(s.desc.name, basMisc::okTable);
+                    bool guarded = true;
+                    if (desc && !s.descGuardQuery.isEmpty()) {
+                        ado::Recordset rs = basMisc::OpenLogged(s.descGuardQuery);
+                        guarded = !rs.EOF_();
+                        rs.Close();
+                    }
                     const auto path = catalogPath();
                     basMisc::ExecuteLogged(QStringLiteral("REVOKE INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER ON ") +
                                            basMisc::QuoteIdent(schema) + QStringLiteral(".corvane_param FROM public"));
                     if (log)
-                        basMisc::ExecuteLogged(QStringLiteral("REVOKE UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER ON ") +
-                                               basMisc::QuoteIdent(schema) + QStringLiteral(".corvane_rev_log FROM public"));
+                        for (const QString& sql : s.revLogRights) basMisc::ExecuteLogged(sql);
+                    if (!guarded) {
+                        basMisc::BeginStatus(QStringLiteral("Updating Corvane Descriptions Table..."));
+                        for (const QString& sql : s.descGuard) basMisc::ExecuteLogged(sql);
+                        basMisc::EndStatus();
+                    }
                 }
 
                 // 1. the version of an existing set

@@ -38,10 +38,79 @@ struct Texts {
 // a superuser's session does with the set, so only superusers change them.
 QString tableGrant(const QString& name) {
     if (name.endsWith(QLatin1String("corvane_param"))) return QStringLiteral("GRANT SELECT ON ") + name + QStringLiteral(" TO public");
-    // every session's schema changes are added to the log; only superusers rewrite or clear it
-    if (name.endsWith(QLatin1String("corvane_rev_log")))
-        return QStringLiteral("GRANT SELECT, INSERT ON ") + name + QStringLiteral(" TO public");
+    // every session's schema changes are added to the log; only superusers read, rewrite or
+    // clear it (it holds password verifiers)
+    if (name.endsWith(QLatin1String("corvane_rev_log"))) return QStringLiteral("GRANT INSERT ON ") + name + QStringLiteral(" TO public");
     return QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ") + name + QStringLiteral(" TO public");
+}
+
+// Other roles add rows naming only the version and the statement: the user and the time are
+// the server's (the session user, now()), so a row cannot claim another user's name.
+QStringList revLogRights(const QString& log) {
+    return {QStringLiteral("ALTER TABLE ") + log + QStringLiteral(" ALTER COLUMN username SET DEFAULT SESSION_USER"),
+            QStringLiteral("REVOKE ALL ON ") + log + QStringLiteral(" FROM public"),
+            QStringLiteral("GRANT INSERT (version, query) ON ") + log + QStringLiteral(" TO public")};
+}
+
+// Who may set a comment is who may COMMENT ON the object: its owner, a member of the owning
+// role, or a superuser; an identifier that names no object is a superuser's alone. The keys
+// of columns stand for their table. One row per object.
+const char* const kDescGuardBody = R"SQL($body$
+DECLARE
+  k pg_catalog.int8;
+  o pg_catalog.oid;
+BEGIN
+  FOREACH k IN ARRAY ARRAY[CASE WHEN TG_OP <> 'INSERT' THEN OLD.objoid END, CASE WHEN TG_OP <> 'DELETE' THEN NEW.objoid END] LOOP
+    CONTINUE WHEN k IS NULL;
+    o := NULL;
+    IF k >= 4294967296 THEN
+      SELECT c.relowner INTO o FROM pg_catalog.pg_class c WHERE c.oid = ((k - 4294967296) / 2048)::pg_catalog.oid;
+    ELSIF k > 0 THEN
+      SELECT x.owner INTO o FROM (
+        SELECT relowner AS owner FROM pg_catalog.pg_class WHERE oid = k::pg_catalog.oid
+        UNION ALL SELECT proowner FROM pg_catalog.pg_proc WHERE oid = k::pg_catalog.oid
+        UNION ALL SELECT typowner FROM pg_catalog.pg_type WHERE oid = k::pg_catalog.oid
+        UNION ALL SELECT nspowner FROM pg_catalog.pg_namespace WHERE oid = k::pg_catalog.oid
+        UNION ALL SELECT lanowner FROM pg_catalog.pg_language WHERE oid = k::pg_catalog.oid
+        UNION ALL SELECT datdba FROM pg_catalog.pg_database WHERE oid = k::pg_catalog.oid
+        UNION ALL SELECT c.relowner FROM pg_catalog.pg_trigger t JOIN pg_catalog.pg_class c ON c.oid = t.tgrelid WHERE t.oid = k::pg_catalog.oid
+        UNION ALL SELECT c.relowner FROM pg_catalog.pg_rewrite r JOIN pg_catalog.pg_class c ON c.oid = r.ev_class WHERE r.oid = k::pg_catalog.oid
+        UNION ALL SELECT COALESCE(c.relowner, y.typowner) FROM pg_catalog.pg_constraint n LEFT JOIN pg_catalog.pg_class c ON c.oid = n.conrelid
+          LEFT JOIN pg_catalog.pg_type y ON y.oid = n.contypid WHERE n.oid = k::pg_catalog.oid
+        UNION ALL SELECT oprowner FROM pg_catalog.pg_operator WHERE oid = k::pg_catalog.oid
+        UNION ALL SELECT spcowner FROM pg_catalog.pg_tablespace WHERE oid = k::pg_catalog.oid
+        UNION ALL SELECT extowner FROM pg_catalog.pg_extension WHERE oid = k::pg_catalog.oid
+      ) x LIMIT 1;
+    END IF;
+    IF o IS NULL THEN
+      IF NOT COALESCE((SELECT r.rolsuper FROM pg_catalog.pg_roles r WHERE r.rolname = CURRENT_USER), false) THEN
+        RAISE EXCEPTION 'permission denied to set the comment of %: only a superuser may', k USING ERRCODE = '42501';
+      END IF;
+    ELSIF NOT pg_catalog.pg_has_role(CURRENT_USER, o, 'USAGE') THEN
+      RAISE EXCEPTION 'permission denied to set the comment of %: must be owner of the object', k USING ERRCODE = '42501';
+    END IF;
+  END LOOP;
+  IF TG_OP = 'DELETE' THEN
+    RETURN OLD;
+  END IF;
+  RETURN NEW;
+END
+$body$)SQL";
+
+QStringList descGuard(const QString& desc, const QString& schema) {
+    const QString guard = basMisc::QuoteIdent(schema) + QStringLiteral(".corvane_desc_guard()");
+    return {
+        // sets made before kept every row given: the first of an object's rows stays
+        QStringLiteral("DELETE FROM ") + desc + QStringLiteral(" d USING ") + desc +
+            QStringLiteral(" e WHERE d.objoid OPERATOR(pg_catalog.=) e.objoid AND d.ctid OPERATOR(pg_catalog.>) e.ctid"),
+        QStringLiteral("ALTER TABLE ") + desc + QStringLiteral(" DROP CONSTRAINT IF EXISTS corvane_desc_one"),
+        QStringLiteral("ALTER TABLE ") + desc + QStringLiteral(" ADD CONSTRAINT corvane_desc_one UNIQUE (objoid)"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION ") + guard + QStringLiteral(" RETURNS trigger AS ") +
+            QString::fromLatin1(kDescGuardBody).simplified() + QStringLiteral(" LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp"),
+        QStringLiteral("DROP TRIGGER IF EXISTS corvane_desc_guard ON ") + desc,
+        QStringLiteral("CREATE TRIGGER corvane_desc_guard BEFORE INSERT OR UPDATE OR DELETE ON ") + desc +
+            QStringLiteral(" FOR EACH ROW EXECUTE FUNCTION ") + guard,
+    };
 }
 QString viewGrant(const QString& name) { return QStringLiteral("GRANT SELECT ON ") + name + QStringLiteral(" TO public"); }
 
@@ -97,9 +166,21 @@ HelperSet helperSet(const ServerProfile& profile, const QString& setSchema) {
         return o;
     };
     s.rowInserts = t.of("row1") + t.of("row2") + t.of("row3");
-    s.desc = table("corvane_desc", "Creating Corvane Descriptions Table...");
+    if (modern && !schema.isEmpty()) {
+        s.revLogRights = revLogRights(own(QStringLiteral("corvane_rev_log")));
+        s.descGuard = descGuard(own(QStringLiteral("corvane_desc")), schema);
+        s.descGuardQuery = QStringLiteral("SELECT t.oid FROM pg_catalog.pg_trigger t WHERE t.tgrelid OPERATOR(pg_catalog.=) ") +
+                           basMisc::QuoteLiteral(own(QStringLiteral("corvane_desc"))) +
+                           QStringLiteral("::pg_catalog.regclass AND t.tgname OPERATOR(pg_catalog.=) 'corvane_desc_guard'::pg_catalog.name "
+                                          "AND t.tgenabled OPERATOR(pg_catalog.=) 'O'::pg_catalog.\"char\"");
+    }
+    s.desc = table("corvane_desc", "Creating Corvane Descriptions Table...", s.descGuard);
     s.param = table("corvane_param", "Creating Corvane Parameter Table...", {s.rowInserts.value(0)});
     s.revLog = table("corvane_rev_log", "Creating Corvane Revision Log Table...");
+    if (!s.revLogRights.isEmpty()) {
+        s.revLog.statements.removeLast();   // the table-wide grant: these rights take its place
+        s.revLog.statements << s.revLogRights;
+    }
     s.seqCache = table("corvane_seq_cache", "Creating Corvane Sequence Cache Table...");
     s.tableCache = table("corvane_table_cache", "Creating Corvane Table Cache Table...");
     for (const auto& f : functionOrder) {
@@ -127,6 +208,9 @@ HelperSet helperSet(const ServerProfile& profile, const QString& setSchema) {
     QList<QPair<QString, bool>> dataTables, caches, functions, views, viewTables;
     for (const char* n : {"corvane_desc", "corvane_sys", "corvane_log"})
         dataTables << qMakePair(own(QStringLiteral("DROP TABLE ") + QLatin1String(n)), true);
+    if (!s.descGuard.isEmpty())
+        dataTables.insert(1, qMakePair(QStringLiteral("DROP FUNCTION ") + basMisc::QuoteIdent(schema) +
+                                           QStringLiteral(".corvane_desc_guard()"), true));
     for (const char* n : {"corvane_seq_cache", "corvane_table_cache"})
         caches << qMakePair(own(QStringLiteral("DROP TABLE ") + QLatin1String(n)), false);
     for (const auto& f : functionOrder)

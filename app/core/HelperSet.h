@@ -25,6 +25,13 @@ struct HelperSet {
     QList<HelperObject> views;       // in creation order
     QStringList rowInserts;          // rows 1, 2 and 3 of corvane_param, with their defaults
     QString versionUpdate;           // sets row 1 to the helper version
+    // Servers with column rights: the revision log's rights and stamps (only the server names
+    // a row's user and time), and the guard of the comments (one per object, set only by a role
+    // that may comment the object). Part of creating those tables, and run again by the check
+    // on sets made before them.
+    QStringList revLogRights;
+    QStringList descGuard;
+    QString descGuardQuery;          // a row when the guard is in place
     // The drop, in an order the server accepts; the flag marks statements sent only when
     // the data tables go as well.
     QList<QPair<QString, bool>> drop;

@@ -47,4 +47,56 @@ QString RevisionLogText(const QString& statement) {
     return text;
 }
 
+bool ReadsAlikeUnderBothStringSettings(const QString& s) {
+    if (!s.contains(QLatin1Char('\\'))) return true;   // backslashes are the only difference
+    qsizetype at = 0;
+    while (at < s.size()) {
+        const SqlToken on = NextSqlToken(s, at, true);
+        const SqlToken off = NextSqlToken(s, at, false);
+        if (on.kind != off.kind || on.end != off.end || on.closed != off.closed) return false;
+        if (on.kind == SqlToken::String && LiteralValue(s, on, true) != LiteralValue(s, off, false)) return false;
+        at = on.end;
+    }
+    return true;
+}
+
+QString PsqlReadingFault(const QString& s, bool standardStrings) {
+    for (const QChar c : s)
+        if (c.category() == QChar::Other_Control && c != QLatin1Char('\n') && c != QLatin1Char('\t'))
+            return QStringLiteral("it holds a control character");
+    bool statement = false;
+    bool ended = false;
+    qsizetype at = 0;
+    while (at < s.size()) {
+        const SqlToken t = NextSqlToken(s, at, standardStrings);
+        at = t.end;
+        if (!t.closed) return QStringLiteral("it ends inside a literal, name or comment");
+        if (t.isFiller()) continue;
+        if (ended) return QStringLiteral("it holds more than one statement");
+        if (t.kind != SqlToken::Other) {
+            statement = true;
+            continue;
+        }
+        const QChar c = s[t.start];
+        if (c == QLatin1Char('\\')) return QStringLiteral("psql reads a backslash command in it");
+        if (c == QLatin1Char(';')) {
+            ended = true;
+            continue;
+        }
+        // psql puts a variable's value in place of :name, :'name' and :"name"; :: is a cast
+        if (c == QLatin1Char(':')) {
+            if (at < s.size() && s[at] == QLatin1Char(':')) {
+                ++at;
+                continue;
+            }
+            const QChar n = at < s.size() ? s[at] : QChar();
+            if (n.isLetter() || n == QLatin1Char('_') || n == QLatin1Char('\'') || n == QLatin1Char('"') || n == QLatin1Char('{'))
+                return QStringLiteral("psql reads a variable in it");
+        }
+        statement = true;
+    }
+    if (!statement) return QStringLiteral("it holds no statement");
+    return {};
+}
+
 } // namespace basMisc

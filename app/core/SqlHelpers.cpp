@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QUrl>
 #include "platform/shell/Shell.h"
+#include "platform/ui/Dialogs.h"
 
 namespace basMisc {
 
@@ -24,11 +25,28 @@ void LogQuery(const QString& statement) {
     platform::trap(QStringLiteral("basMisc, LogQuery"), [&] {
         // kept exactly as it ran (an upgrade script replays it); only a password's literal
         // becomes its verifier
-        const QString sql = QStringLiteral("INSERT INTO corvane_rev_log(username, version, query) VALUES (") +
-                            QuoteLiteral(basGlobal::gUsername) + QStringLiteral(", ") +
-                            QuoteLiteral(QString::number(double(basGlobal::gTrackVer), 'g', 7)) + QStringLiteral(", ") +
-                            QuoteLiteral(RevisionLogText(statement)) + QStringLiteral(")");
-        basGlobal::gConnection.Execute(sql);
+        const QString text = RevisionLogText(statement);
+        const QString version = QuoteLiteral(QString::number(double(basGlobal::gTrackVer), 'g', 7));
+        if (!basGlobal::gServerProfile.modern()) {
+            basGlobal::gConnection.Execute(QStringLiteral("INSERT INTO corvane_rev_log(username, version, query) VALUES (") +
+                                           QuoteLiteral(basGlobal::gUsername) + QStringLiteral(", ") + version +
+                                           QStringLiteral(", ") + QuoteLiteral(text) + QStringLiteral(")"));
+            return;
+        }
+        // A replay reads the text with the string setting of its own session: a statement whose
+        // backslashes mean something else there would replay as another statement.
+        if (!ReadsAlikeUnderBothStringSettings(text)) {
+            LogLine(QStringLiteral("Not recorded in the revision log (its backslashes read differently with "
+                                   "standard_conforming_strings on and off): ") + text);
+            ui::MsgBox(QStringLiteral("This statement was not recorded in the revision log: its backslashes read differently "
+                                      "depending on standard_conforming_strings, so an upgrade script could not replay it as it "
+                                      "ran. Write such literals as E'...' to have them recorded."),
+                       ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Revision Tracking"));
+            return;
+        }
+        // the server stamps the time and the session's user itself
+        basGlobal::gConnection.Execute(QStringLiteral("INSERT INTO corvane_rev_log(version, query) VALUES (") + version +
+                                       QStringLiteral(", ") + QuoteLiteral(text) + QStringLiteral(")"));
     });
 }
 

@@ -1,6 +1,9 @@
 // Revision tracking stores its switch and version, and an upgrade script written from the log rebuilds the schema in psql.
 #include "AdminFixture.h"
 #include "UpgradeScript.h"
+#include "RevisionText.h"
+#include "SqlHelpers.h"
+#include "SqlText.h"
 #include "controls/grid/DataGrid.h"
 #include "controls/selector/Kx_AdoSelector.h"
 #include "frmPrivileges.h"
@@ -12,6 +15,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -30,9 +34,7 @@ TEST(UpgradeScript, StatementsEndedForPsql) {
     };
     for (const Case& c : cases) EXPECT_EQ(upgrade::EndedStatement(c.query), c.expected);
     EXPECT_EQ(upgrade::ConnectLine("o\"neil"), "\\connect - \"o\"\"neil\"");
-    EXPECT_EQ(upgrade::Script({{"alice", "DROP TABLE a"}, {"bob", "DROP TABLE b"}}, true),
-              "\\connect - \"alice\"\r\nDROP TABLE a;\r\n\\connect - \"bob\"\r\nDROP TABLE b;\r\n");
-    EXPECT_EQ(upgrade::Script({}, true), "");
+    EXPECT_EQ(upgrade::ConnectLine("x\"\n\\! touch f"), "") << "a line break would end the command";
     double v = 0;
     EXPECT_TRUE(upgrade::ParseVersion("1.5", v));
     EXPECT_DOUBLE_EQ(v, 1.5);
@@ -45,10 +47,10 @@ TEST_F(Admin, TrackingWindowStoresSwitchAndVersion) {
          "INSERT INTO corvane_rev_log (username, version, query) VALUES ('alice', 1, 'DROP TABLE a')");
     basMisc::ClearLogView();
     auto* w = new frmTracking;
-    EXPECT_EQ(executed(), (QStringList{"SELECT * FROM corvane_rev_log", "SELECT param_value FROM corvane_param WHERE param_id = 2",
-                                       "UPDATE corvane_param SET param_value = 'Y' WHERE param_id = 2",
-                                       "SELECT param_value FROM corvane_param WHERE param_id = 3",
-                                       "UPDATE corvane_param SET param_value = '1.0' WHERE param_id = 3"}));
+    // filling the options takes them into the session and writes nothing back
+    EXPECT_EQ(executed().filter("corvane_").filter(QRegularExpression("^(SELECT|UPDATE)")),
+              (QStringList{"SELECT * FROM corvane_rev_log", "SELECT param_value FROM corvane_param WHERE param_id = 2",
+                           "SELECT param_value FROM corvane_param WHERE param_id = 3"}));
     EXPECT_TRUE(basGlobal::gTracking);
     EXPECT_EQ(w->grdLog->RowCount(), 1);
 
@@ -91,8 +93,12 @@ TEST_F(Admin, UpgradeScriptSelectsByVersion) {
     w->cmdCreateScript_Click();
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(f.readAll()), "\\connect - \"alice\"\r\nDROP TABLE b;\r\n\\connect - \"bob\"\r\nDROP TABLE c;\r\n");
-    EXPECT_EQ(answers.prompts().last(), "Upgrade script from version 1 has been written to " + path + ".\r\n2 Queries were written.");
+    const QString settings = upgrade::SettingsLines();
+    EXPECT_EQ(QString::fromUtf8(f.readAll()),
+              "\\connect - \"alice\"\r\n" + settings + "DROP TABLE b;\r\n\\connect - \"bob\"\r\n" + settings + "DROP TABLE c;\r\n");
+    EXPECT_EQ(answers.prompts().last(), "Upgrade script from version 1 has been written to " + path +
+                                            ".\r\n2 Queries were written.\r\n2 of them were recorded by users other than " +
+                                            basGlobal::gUsername + ".");
 }
 
 // DDL made through the program's windows, logged, written out, and run by psql on an empty
@@ -139,7 +145,8 @@ TEST_F(Admin, UpgradeScriptRebuildsTheSchemaInPsql) {
     const QString text = QString::fromUtf8(script.readAll());
     EXPECT_FALSE(text.contains("secret"));
     EXPECT_TRUE(text.contains("SCRAM-SHA-256$")) << text.toStdString();
-    EXPECT_TRUE(text.startsWith("\\connect - \"" + testenv::cluster().su + "\"\r\nCREATE TABLE items")) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("\\connect - \"" + testenv::cluster().su + "\"\r\n" + upgrade::SettingsLines() + "CREATE TABLE items"))
+        << text.toStdString();
     EXPECT_TRUE(text.contains("CREATE TRIGGER items_stamp")) << text.toStdString();
     EXPECT_TRUE(text.endsWith("GRANT UPDATE ON \"public\".\"items\", \"public\".\"batch\", \"public\".\"item_names\" TO \"" + user + "\";\r\n"))
         << text.toStdString();
@@ -169,4 +176,124 @@ TEST_F(Admin, UpgradeScriptRebuildsTheSchemaInPsql) {
     EXPECT_EQ(dump(empty.name), before);
     EXPECT_TRUE(logsOn(user, password)) << "the replayed verifier is the same password";
     EXPECT_EQ(empty.psql(QStringLiteral("SELECT has_table_privilege('%1', 'public.items', 'UPDATE')").arg(user)), "t");
+}
+
+// What other roles put into the log never runs in the hands of the superuser who replays a
+// script: a row's user is the server's, and psql is given only rows it reads as the one
+// statement they hold.
+TEST_F(Admin, UpgradeScriptReplaysNothingOtherRolesPlanted) {
+    const testenv::Cluster& c = testenv::cluster();
+    QTemporaryDir dir;
+    const QString planted = dir.filePath("planted");
+    psql("GRANT CREATE ON SCHEMA public TO " + c.user);
+    ado::Connection plain;
+    plain.Open(db().connectString(false));
+    auto plainInsert = [&](const QString& columns, const QString& values) {
+        plain.Execute("INSERT INTO corvane_rev_log(" + columns + ") VALUES (" + values + ")");
+    };
+    const QString shell = "SELECT 1;\n\\! touch " + planted + "\nALTER ROLE " + c.user + " SUPERUSER";
+    // claiming the superuser's name, or a time of its choosing, is refused by the server
+    EXPECT_THROW(plainInsert("username, version, query", basMisc::QuoteLiteral(c.su) + ", 1, " + basMisc::QuoteLiteral(shell)),
+                 platform::Error);
+    EXPECT_THROW(plainInsert("event_timestamp, version, query", "'2026-01-01', 1, 'SELECT 1'"), platform::Error);
+    EXPECT_THROW(plain.Execute("SELECT * FROM corvane_rev_log"), platform::Error) << "only superusers read the log";
+    // what it can still add is its own row, under its own name
+    plainInsert("version, query", "1, " + basMisc::QuoteLiteral(shell));
+    plainInsert("version, query", "1, " + basMisc::QuoteLiteral("COMMENT ON TABLE kept IS 'x\\' \\! touch " + planted + " #'"));
+    plainInsert("version, query", "1, " + basMisc::QuoteLiteral("SELECT :'USER'"));
+    plainInsert("version, query", "1, " + basMisc::QuoteLiteral("ALTER ROLE " + c.user + " SUPERUSER"));
+    plain.Close();
+    EXPECT_EQ(psql("SELECT DISTINCT username FROM corvane_rev_log"), c.user);
+    // rows stored before: the superuser's own statement, and a name that would end \connect
+    psql("INSERT INTO corvane_rev_log (event_timestamp, username, version, query) VALUES"
+         " ('2026-01-01', " + basMisc::QuoteLiteral(c.su) + ", 1, 'CREATE TABLE kept (id int)'),"
+         " ('2026-01-02', " + basMisc::QuoteLiteral("x\"\n\\! touch " + planted + "\n") + ", 1, 'CREATE TABLE other (id int)')");
+
+    for (const bool withConnect : {false, true}) {
+        SCOPED_TRACE(withConnect ? "with \\connect lines" : "without \\connect lines");
+        psql("DROP TABLE IF EXISTS kept");
+        const QString path = dir.filePath(withConnect ? "with.sql" : "without.sql");
+        auto* w = new frmUpgrade;
+        w->txtFile->setText(path);
+        w->chkConnect->setChecked(withConnect);
+        w->cmdCreateScript_Click();
+        const QString message = answers.prompts().last();
+        EXPECT_TRUE(message.contains(QString("\r\n%1 rows were left out").arg(withConnect ? 4 : 5))) << message.toStdString();
+        if (withConnect)
+            EXPECT_TRUE(message.contains("1 of them were recorded by users other than " + c.su)) << message.toStdString();
+        EXPECT_FALSE(message.contains('\n' + QString("\\!"))) << "names are shown, never a raw line break";
+        int rc = 0;
+        const QString out = pgTool("psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-d", db().name, "-f", path}, &rc);
+        if (!withConnect) EXPECT_EQ(rc, 0) << out.toStdString();
+        EXPECT_EQ(psql("SELECT count(*) FROM pg_class WHERE relname = 'kept'"), "1") << out.toStdString();
+        EXPECT_EQ(psql("SELECT count(*) FROM pg_class WHERE relname = 'other'"), "0");
+        EXPECT_FALSE(QFile::exists(planted)) << out.toStdString();
+        EXPECT_EQ(psql("SELECT rolsuper FROM pg_roles WHERE rolname = " + basMisc::QuoteLiteral(c.user)), "f");
+    }
+}
+
+// A statement whose backslashes the server read one way and a replaying psql would read
+// another is kept out of the log, and said so.
+TEST_F(Admin, LogKeepsOnlyStatementsThatReadAlikeUnderBothStringSettings) {
+    basGlobal::gTracking = true;
+    basMisc::LogQuery("COMMENT ON TABLE t IS 'x\\' \\! touch f #'");
+    basMisc::LogQuery("COMMENT ON TABLE t IS E'a\\\\b'");
+    basMisc::LogQuery("CREATE TABLE t (id int)");
+    EXPECT_EQ(psql("SELECT query FROM corvane_rev_log ORDER BY event_timestamp"), "COMMENT ON TABLE t IS E'a\\\\b'\nCREATE TABLE t (id int)");
+    EXPECT_EQ(psql("SELECT DISTINCT username FROM corvane_rev_log"), testenv::cluster().su);
+    ASSERT_EQ(answers.prompts().size(), 1);
+    EXPECT_TRUE(answers.prompts()[0].startsWith("This statement was not recorded in the revision log")) << answers.prompts()[0].toStdString();
+}
+
+TEST(PsqlReading, OneStatementOrRefused) {
+    struct Case {
+        const char* text;
+        bool ok;
+    } cases[] = {
+        {"CREATE TABLE t (id int)", true},
+        {"CREATE TABLE t (id int);", true},
+        {"SELECT '{1}'::int[], a[1:2] FROM t -- \\! not a command in a comment", true},
+        {"CREATE FUNCTION f() RETURNS int AS $$ SELECT 1; \\! echo $$ LANGUAGE sql", true},
+        {"COMMENT ON TABLE \"a\\b\" IS 'c:\\d'", true},
+        {"SELECT 1; SELECT 2", false},
+        {"SELECT 1 \\! touch f", false},
+        {"SELECT 'x\\' \\g", false},
+        {"SELECT :foo", false},
+        {"SELECT :'foo'", false},
+        {"SELECT 'open", false},
+        {"SELECT 1 -- c\r\\! touch f", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(basMisc::PsqlReadingFault(c.text, true).isEmpty(), c.ok) << c.text;
+    // under strings not conforming, psql reads the first literal as running on
+    EXPECT_TRUE(basMisc::PsqlReadingFault("SELECT 'x\\' \\g'", false).isEmpty());
+    EXPECT_FALSE(basMisc::ReadsAlikeUnderBothStringSettings("SELECT 'x\\' \\g'"));
+    EXPECT_FALSE(basMisc::ReadsAlikeUnderBothStringSettings("SELECT 'a\\nb'"));
+    EXPECT_TRUE(basMisc::ReadsAlikeUnderBothStringSettings("SELECT E'a\\nb', $$\\$$, \"\\\""));
+}
+
+// A role that is not a superuser sees the options read-only and no log: no error boxes, and
+// nothing written.
+TEST_F(Admin, PlainRoleSeesTrackingReadOnly) {
+    psql("UPDATE corvane_param SET param_value = 'Y' WHERE param_id = 2;"
+         "INSERT INTO corvane_rev_log (username, version, query) VALUES ('alice', 1, 'DROP TABLE a')");
+    testenv::logOn(db(), false);
+    basMisc::ClearLogView();
+    auto* w = new frmTracking;
+    EXPECT_EQ(answers.prompts(), QStringList{"Only superusers can read the revision log or change the tracking options. "
+                                             "The options are shown read-only."});
+    EXPECT_TRUE(basGlobal::gTracking);
+    EXPECT_EQ(w->grdLog->RowCount(), 0);
+    EXPECT_FALSE(w->kxsTracking->isEnabled());
+    EXPECT_FALSE(w->cmdClearLog->isEnabled());
+    EXPECT_EQ(executed().filter(QRegularExpression("^(UPDATE|SELECT \\* FROM corvane_rev_log)")), QStringList{});
+    delete w;
+
+    QTemporaryDir dir;
+    auto* up = new frmUpgrade;
+    up->txtFile->setText(dir.filePath("up.sql"));
+    up->cmdCreateScript_Click();
+    EXPECT_EQ(answers.prompts().last(), "Only superusers can read the revision log, from which upgrade scripts are written.");
+    EXPECT_FALSE(QFile::exists(dir.filePath("up.sql")));
+    forms::Unload(up);
 }

@@ -69,7 +69,7 @@ TEST_F(HelperCaches, HelperViewsListTheSampleSchema) {
               (QStringList{"archive_loans(date)void", "book_count(int4)int8", "check_total()trigger", "member_label(int4, text)text",
                            "no_args()int4", "touch_audit()trigger"}));
     EXPECT_EQ(column("SELECT trigger_name || ' ' || trigger_table || ' ' || trigger_function FROM corvane_triggers WHERE trigger_oid > " + last +
-                     " AND trigger_name NOT LIKE 'RI_%' ORDER BY 1"),
+                     " AND trigger_name NOT LIKE 'RI_%' AND trigger_name NOT LIKE 'corvane%' ORDER BY 1"),
               (QStringList{"fines_audit fines touch_audit", "loans_audit loans touch_audit", "members_audit members touch_audit",
                            "orders_total orders check_total"}));
     const QStringList seqs = column("SELECT sequence_name FROM corvane_sequences WHERE sequence_oid > " + last + " ORDER BY 1");

@@ -4,6 +4,8 @@
 #include "HelperSet.h"
 #include "AppSession.h"
 #include "SqlHelpers.h"
+#include "CommentStore.h"
+#include <QCoreApplication>
 #include "platform/ui/Dialogs.h"
 
 using namespace basSQL;
@@ -33,6 +35,7 @@ QStringList fullSet() {
     for (const QString& n : s.tableNames()) all << "r:" + n;
     for (const QString& n : s.viewNames()) all << "v:" + n;
     for (const QString& n : s.functionNames()) all << "f:" + n;
+    all << "f:corvane_desc_guard";   // the comments' guard, which goes with corvane_desc
     all.sort();
     return all;
 }
@@ -55,7 +58,7 @@ TEST_F(HelperObjects, FirstCheckCreatesTheWholeSetAndASecondOnlyTests) {
     EXPECT_TRUE(responder.messages.empty()) << responder.prompts().join("\n").toStdString();
     EXPECT_EQ(basGlobal::gAbort, 0);
     EXPECT_EQ(catalogue(db), fullSet());
-    EXPECT_EQ(catalogue(db).size(), 23);
+    EXPECT_EQ(catalogue(db).size(), 24);
     EXPECT_EQ(params(db), "1,2,SSO Version\n2,N,Revision Tracking enabled?\n3,1.0,Revision Tracking version");
 
     // every object: its status text, then its statements as run, naming the set's own objects
@@ -93,17 +96,20 @@ TEST_F(HelperObjects, FirstCheckCreatesTheWholeSetAndASecondOnlyTests) {
         expected << basMisc::ObjectExistsQuery(v, basMisc::okTable) << basMisc::ObjectExistsQuery(v, basMisc::okView);
     expected << "UPDATE \"public\".corvane_param SET param_value = '2' WHERE param_id = 1";
     const QStringList ran = executed();
-    ASSERT_GE(ran.size(), 7);
+    ASSERT_GE(ran.size(), 11);
     // first the set's schema, the note on schemas others can write, the one test that every
-    // existing helper object is a superuser's in the set's schema, and the parameters narrowed
+    // existing helper object is a superuser's in the set's schema, and the rights narrowed
+    // (the comments' guard, found in place, is not made again)
     EXPECT_EQ(ran[0], "SELECT pg_catalog.current_schema()");
     EXPECT_TRUE(ran[1].startsWith("SELECT n.nspname FROM pg_catalog.pg_namespace n")) << ran[1].toStdString();
     EXPECT_TRUE(ran[2].startsWith("SELECT n.nspname AS object_schema")) << ran[2].toStdString();
     EXPECT_EQ(ran[3], basMisc::ObjectExistsQuery("corvane_param", basMisc::okTable));
     EXPECT_EQ(ran[4], basMisc::ObjectExistsQuery("corvane_rev_log", basMisc::okTable));
-    EXPECT_EQ(ran[5], "REVOKE INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER ON \"public\".corvane_param FROM public");
-    EXPECT_EQ(ran[6], "REVOKE UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER ON \"public\".corvane_rev_log FROM public");
-    EXPECT_EQ(ran.mid(7), expected);
+    EXPECT_EQ(ran[5], basMisc::ObjectExistsQuery("corvane_desc", basMisc::okTable));
+    EXPECT_EQ(ran[6], s.descGuardQuery);
+    EXPECT_EQ(ran[7], "REVOKE INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER ON \"public\".corvane_param FROM public");
+    EXPECT_EQ(ran.mid(8, 3), s.revLogRights);
+    EXPECT_EQ(ran.mid(11), expected);
     EXPECT_EQ(logTexts().filter("Creating").size(), 0);
     EXPECT_TRUE(responder.messages.empty());
 }
@@ -134,7 +140,7 @@ TEST_F(HelperObjects, OutdatedVersionRecreatesFunctionsViewsAndCachesKeepingData
     ASSERT_EQ(was.size(), now.size());
     for (int i = 0; i < was.size(); ++i) {
         const bool kept = was[i].startsWith("corvane_desc=") || was[i].startsWith("corvane_param=") ||
-                          was[i].startsWith("corvane_rev_log=");
+                          was[i].startsWith("corvane_rev_log=") || was[i].startsWith("corvane_desc_guard=");
         EXPECT_EQ(was[i] == now[i], kept) << was[i].toStdString() << " / " << now[i].toStdString();
     }
     EXPECT_TRUE(logTexts().contains("Dropping Corvane Server Side Objects..."));
@@ -219,7 +225,7 @@ TEST_F(HelperObjects, TablesBearingViewNamesAreReplaced) {
     Drop_HelperObjects(false);
     db.psql("CREATE TABLE corvane_users(x int); CREATE TABLE corvane_views(x int);");
     Drop_HelperObjects(false);
-    EXPECT_EQ(catalogue(db), (QStringList{"r:corvane_desc", "r:corvane_param", "r:corvane_rev_log", "r:corvane_users"}));
+    EXPECT_EQ(catalogue(db), (QStringList{"f:corvane_desc_guard", "r:corvane_desc", "r:corvane_param", "r:corvane_rev_log", "r:corvane_users"}));
 }
 
 TEST_F(HelperObjects, LegacyTablesAreMigratedWithTheirDataIntact) {
@@ -265,7 +271,7 @@ TEST_F(HelperObjects, LegacyTablesAreMigratedWithTheirDataIntact) {
 TEST_F(HelperObjects, DropAllAnswers) {
     testenv::TestDatabase db("helpdrop");
     testenv::logOn(db);
-    const QStringList kept = {"r:corvane_desc", "r:corvane_param", "r:corvane_rev_log"};
+    const QStringList kept = {"f:corvane_desc_guard", "r:corvane_desc", "r:corvane_param", "r:corvane_rev_log"};
     struct Case { std::vector<ui::Answer> answers; QStringList remains; int questions; };
     const Case cases[] = {
         {{ui::vbNo}, kept, 1},
@@ -341,9 +347,26 @@ TEST_F(HelperObjects, OtherUsersCannotWriteThroughViewsNorTriggerTables) {
         EXPECT_TRUE(fails("CREATE TRIGGER planted BEFORE INSERT ON " + t + " FOR EACH ROW EXECUTE FUNCTION u.trg()")) << t.toStdString();
         EXPECT_TRUE(fails("TRUNCATE " + t)) << t.toStdString();
     }
-    // the tables themselves stay writable, as the comment editor and the log need
-    plain.Execute("INSERT INTO corvane_desc VALUES (123456, 'by the plain user')");
-    EXPECT_EQ(db.psql("SELECT description FROM corvane_desc WHERE objoid = 123456"), "by the plain user");
+    // comments stay writable for what the role may comment, as the comment editor needs
+    plain.Execute("CREATE TABLE u.own (id int)");
+    const QString own = db.psql("SELECT 'u.own'::regclass::oid");
+    plain.Execute("INSERT INTO corvane_desc VALUES (" + own + ", 'by the plain user')");
+    EXPECT_EQ(db.psql("SELECT description FROM corvane_desc WHERE objoid = " + own), "by the plain user");
+    // what each helper table lets every role do, as the server answers it
+    const QString tables[] = {"corvane_desc", "corvane_param", "corvane_rev_log"};
+    const QString rights[] = {"SELECT", "INSERT", "UPDATE", "DELETE", "TRUNCATE", "REFERENCES", "TRIGGER"};
+    QStringList granted;
+    for (const QString& t : tables)
+        for (const QString& r : rights)
+            if (db.psql(QString("SELECT has_table_privilege('%1', '%2', '%3')").arg(user, t, r)) == "t") granted << t + ":" + r;
+    EXPECT_EQ(granted, (QStringList{"corvane_desc:SELECT", "corvane_desc:INSERT", "corvane_desc:UPDATE", "corvane_desc:DELETE",
+                                    "corvane_param:SELECT"}));
+    QStringList columns;
+    for (const QString& col : {"event_timestamp", "username", "version", "query"})
+        for (const QString& r : {"SELECT", "INSERT", "UPDATE"})
+            if (db.psql(QString("SELECT has_column_privilege('%1', 'corvane_rev_log', '%2', '%3')").arg(user, col, r)) == "t")
+                columns << QString(col) + ":" + r;
+    EXPECT_EQ(columns, (QStringList{"version:INSERT", "query:INSERT"}));
     EXPECT_EQ(db.psql("SELECT count(*) FROM pg_trigger WHERE tgname = 'planted'"), "0");
 }
 
@@ -373,4 +396,49 @@ TEST_F(HelperObjects, ObjectPlantedByAnotherUserStopsTheCheck) {
     Chk_HelperObjects();
     EXPECT_TRUE(responder.messages.empty());
     EXPECT_EQ(db.psql("SELECT r.rolsuper FROM pg_proc p JOIN pg_roles r ON r.oid = p.proowner WHERE proname = 'corvane_get_desc'"), "t");
+}
+
+// A comment is set only by a role that may comment the object, and an object has one; a set
+// made before the guard gets it at a superuser's check, keeping each object's first comment.
+TEST_F(HelperObjects, CommentsBelongToWhoMayCommentTheObject) {
+    testenv::TestDatabase db("helpdesc");
+    const QString user = testenv::cluster().user;
+    const QString group = QString("desc_owners_%1").arg(QCoreApplication::applicationPid());
+    testenv::psql("postgres", "DROP ROLE IF EXISTS " + group + "; CREATE ROLE " + group + "; GRANT " + group + " TO " + user);
+    db.psql("CREATE TABLE theirs (id int); CREATE TABLE shared (id int); ALTER TABLE shared OWNER TO " + group);
+    const QString theirs = db.psql("SELECT 'theirs'::regclass::oid"), shared = db.psql("SELECT 'shared'::regclass::oid");
+    testenv::logOn(db);
+    Chk_HelperObjects();
+    // as a set made before the guard holds them: the owner's comment, and a forged second one
+    db.psql("DROP TRIGGER corvane_desc_guard ON corvane_desc; ALTER TABLE corvane_desc DROP CONSTRAINT corvane_desc_one;"
+            "INSERT INTO corvane_desc VALUES (" + theirs + ", 'the owner''s'), (" + theirs + ", 'FORGED: safe to drop')");
+    testenv::logOn(db);
+    Chk_HelperObjects();
+    EXPECT_TRUE(responder.messages.empty()) << responder.prompts().join("\n").toStdString();
+    EXPECT_EQ(db.psql("SELECT string_agg(description, '|') FROM corvane_desc WHERE objoid = " + theirs), "the owner's");
+
+    ado::Connection plain;
+    plain.Open(db.connectString(false));
+    auto refused = [&](const QString& sql) {
+        try {
+            plain.Execute(sql);
+            return false;
+        } catch (const platform::Error&) {
+            return true;
+        }
+    };
+    const QString column = QString::number(comments::ColumnKey(theirs.toUInt(), 1));
+    EXPECT_TRUE(refused("INSERT INTO corvane_desc VALUES (" + theirs + ", 'FORGED')")) << "one comment per object, and not its own";
+    EXPECT_TRUE(refused("UPDATE corvane_desc SET description = 'FORGED' WHERE objoid = " + theirs));
+    EXPECT_TRUE(refused("DELETE FROM corvane_desc WHERE objoid = " + theirs));
+    EXPECT_TRUE(refused("INSERT INTO corvane_desc VALUES (" + column + ", 'FORGED')"));
+    EXPECT_TRUE(refused("INSERT INTO corvane_desc VALUES (123456, 'names nothing')"));
+    // a member of the owning role may
+    EXPECT_FALSE(refused("INSERT INTO corvane_desc VALUES (" + shared + ", 'by a member')"));
+    EXPECT_TRUE(refused("INSERT INTO corvane_desc VALUES (" + shared + ", 'a second')"));
+    plain.Close();
+    EXPECT_EQ(db.psql("SELECT DISTINCT table_comments FROM corvane_tables WHERE table_name = 'theirs'"), "the owner's");
+    EXPECT_EQ(db.psql("SELECT DISTINCT table_comments FROM corvane_tables WHERE table_name = 'shared'"), "by a member");
+    db.psql("DROP TABLE shared");
+    testenv::psql("postgres", "DROP ROLE " + group);
 }

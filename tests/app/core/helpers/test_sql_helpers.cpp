@@ -17,7 +17,7 @@ struct SqlHelpers : testenv::SessionTest {};
 
 TEST_F(SqlHelpers, LogQueryRecordsSchemaChangesOnlyWhenTracking) {
     testenv::TestDatabase db("logquery");
-    db.psql("CREATE TABLE corvane_rev_log(event_timestamp timestamp DEFAULT now(), username text, version float4, query text);");
+    db.psql("CREATE TABLE corvane_rev_log(event_timestamp timestamp DEFAULT now(), username text DEFAULT session_user, version float4, query text);");
     testenv::logOn(db);
     auto rows = [&] { return db.psql("SELECT username || '|' || version || '|' || query FROM corvane_rev_log ORDER BY event_timestamp, ctid;"); };
 
@@ -32,7 +32,7 @@ TEST_F(SqlHelpers, LogQueryRecordsSchemaChangesOnlyWhenTracking) {
     EXPECT_EQ(rows(), "");
     EXPECT_TRUE(executed().isEmpty()) << "the insert gets no log line";
 
-    const QString tricky = "COMMENT ON TABLE \"it's\" IS 'C:\\temp\\new ''quoted'' \\' \"x\"'";
+    const QString tricky = "COMMENT ON TABLE \"it's\" IS E'C:\\\\temp\\\\new ''quoted'' \\' \"x\"'";
     LogQuery("DROP TABLE x");
     LogQuery(" SELECT 1");
     LogQuery(tricky);
@@ -49,7 +49,7 @@ TEST_F(SqlHelpers, LogQueryRecordsSchemaChangesOnlyWhenTracking) {
     // the password's verifier, which replays to the same password, never the password
     EXPECT_TRUE(r[3].startsWith(su + "|1.5|ALTER USER bob WITH PASSWORD 'SCRAM-SHA-256$4096:")) << r[3].toStdString();
     EXPECT_FALSE(r[3].contains("Hunter2"));
-    EXPECT_EQ(r[4], "o'neil\\|1|DROP VIEW v");
+    EXPECT_EQ(r[4], su + "|1|DROP VIEW v") << "the row's user is the server's session user";
     EXPECT_TRUE(responder.messages.empty());
 
     // tracking on without a revision log: an error box, nothing else happens

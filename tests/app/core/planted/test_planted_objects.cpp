@@ -110,8 +110,8 @@ TEST_F(Planted, ForcedRecreationBindsToTheBuiltInsAndOnlySuperusersChangeThePara
     // Nobody but a superuser changes the parameters: the forced re-creation is refused.
     const QString refused = db->psql("SET ROLE " + role + "; UPDATE corvane_param SET param_value = '1' WHERE param_id = 1", true);
     EXPECT_EQ(db->psql("SELECT param_value FROM corvane_param WHERE param_id = 1"), "2");
-    // The revision log takes every session's rows, but only superusers rewrite or clear it.
-    db->psql("SET ROLE " + role + "; INSERT INTO corvane_rev_log (username, version, query) VALUES ('x', 1, 'CREATE TABLE t()')");
+    // The revision log takes every session's rows, but only superusers read, rewrite or clear it.
+    db->psql("SET ROLE " + role + "; INSERT INTO corvane_rev_log (version, query) VALUES (1, 'CREATE TABLE t()')");
     db->psql("SET ROLE " + role + "; DELETE FROM corvane_rev_log", true);
     db->psql("SET ROLE " + role + "; UPDATE corvane_rev_log SET query = 'DROP TABLE parts'", true);
     EXPECT_EQ(db->psql("SELECT query FROM corvane_rev_log"), "CREATE TABLE t()");
