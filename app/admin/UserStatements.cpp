@@ -22,17 +22,23 @@ QString DisplayDate(const QDate& d) {
     return QLocale().toString(d, f);
 }
 
-bool PlainName(const QString& name) {
+bool PlainName(const QString& name, const QStringList& keyWords) {
     static const QRegularExpression plain(QStringLiteral("^[a-z_][a-z0-9_]*$"));
-    static const QStringList words{"all", "analyse", "analyze", "and", "any", "array", "as", "asc", "both", "case", "cast",
-                                   "check", "collate", "column", "constraint", "create", "current_role", "current_user",
-                                   "default", "deferrable", "desc", "distinct", "do", "else", "end", "except", "false",
-                                   "for", "foreign", "from", "grant", "group", "having", "in", "initially", "intersect",
-                                   "into", "leading", "limit", "not", "null", "offset", "on", "only", "or", "order",
-                                   "password", "placing", "primary", "references", "role", "select", "session_user",
-                                   "some", "table", "then", "to", "trailing", "true", "union", "unique", "user", "using",
-                                   "valid", "when", "where", "with", "public", "none"};
-    return plain.match(name).hasMatch() && !words.contains(name);
+    return plain.match(name).hasMatch() && !keyWords.contains(name) && name != QLatin1String("public") &&
+           name != QLatin1String("none");
+}
+
+QString KeyWordsQuery() { return QStringLiteral("SELECT word FROM pg_catalog.pg_get_keywords()"); }
+
+QStringList LegacyKeyWords() {
+    return {"all", "analyse", "analyze", "and", "any", "array", "as", "asc", "both", "case", "cast",
+            "check", "collate", "column", "constraint", "create", "current_role", "current_user",
+            "default", "deferrable", "desc", "distinct", "do", "else", "end", "except", "false",
+            "for", "foreign", "from", "grant", "group", "having", "in", "initially", "intersect",
+            "into", "leading", "limit", "not", "null", "offset", "on", "only", "or", "order",
+            "password", "placing", "primary", "references", "role", "select", "session_user",
+            "some", "table", "then", "to", "trailing", "true", "union", "unique", "user", "using",
+            "valid", "when", "where", "with"};
 }
 
 namespace {
@@ -63,8 +69,8 @@ QString CreatePreview(const NewUser& u, const ServerProfile& p) {
 }
 
 QString AlterStatement(const QString& name, const QString& password, const std::optional<QDate>& expires, bool hadExpiry,
-                       const ServerProfile& p) {
-    QString s = QStringLiteral(" ALTER USER ") + (PlainName(name) ? name : basMisc::QuoteIdent(name));
+                       const ServerProfile& p, const QStringList& keyWords) {
+    QString s = QStringLiteral(" ALTER USER ") + (PlainName(name, keyWords) ? name : basMisc::QuoteIdent(name));
     if (!password.isEmpty()) s += QStringLiteral(" WITH PASSWORD ") + PasswordLiteral(password, p);
     if (expires) {
         // 7.x reads the month first; newer servers get ISO, which no DateStyle misreads

@@ -138,7 +138,16 @@ void frmModifyUser::cmdApply_Click() {
             basMisc::BeginStatus(QStringLiteral("Updating User..."));
             const std::optional<QDate> expires =
                 chkExpires->isChecked() ? std::optional<QDate>(calUser->selectedDate()) : std::nullopt;
-            const QString sql = users::AlterStatement(szUsername, txtPassword[0]->text(), expires, m_hadExpiry, basGlobal::gServerProfile);
+            // a name stands bare only when it is none of the server's own key words
+            QStringList keyWords = users::LegacyKeyWords();
+            if (basGlobal::gServerProfile.atLeast(8, 4)) {
+                keyWords.clear();
+                ado::Recordset rs = basMisc::OpenLogged(users::KeyWordsQuery());
+                for (; !rs.EOF_(); rs.MoveNext()) keyWords << rs.Fields(0).Text();
+                rs.Close();
+            }
+            const QString sql =
+                users::AlterStatement(szUsername, txtPassword[0]->text(), expires, m_hadExpiry, basGlobal::gServerProfile, keyWords);
             basMisc::ExecuteLogged(sql);  // user changes stay out of the revision log
             frmUsers* list = forms::DefaultInstance<frmUsers>();
             forms::Show(list);

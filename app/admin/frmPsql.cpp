@@ -67,6 +67,7 @@ frmPsql::frmPsql(QWidget* parent) : QWidget(parent) {
 void frmPsql::Form_Load() {
     platform::trap(QStringLiteral("frmPsql, Form_Load"), [this] {
         using namespace basGlobal;
+        basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
         txtHost->setText(basMisc::ReadSetting(basMisc::settings::DbServers, gDatasource,
                                               gConnection.Property(QStringLiteral("Server Name")).toString()));
         // The session's own database is what a DBA opens psql for; the user name (psql's own
@@ -122,8 +123,15 @@ void frmPsql::cmdExecute_Click() {
         if (terminal == KxUtils::NotFound) terminal.clear();
         terminal = psqllaunch::FindProgram(terminal);
         int result = shell::ErrFileNotFound;
-        if (!psql.isEmpty() && !terminal.isEmpty())
-            result = shell::Start(terminal, psqllaunch::TerminalArguments(psql, args), QDir::homePath());
+        if (!psql.isEmpty() && terminal.isEmpty()) {
+            ui::MsgBox(QStringLiteral("No terminal emulator was found to run psql in. Please name one in the setting \"") +
+                           QLatin1String(basMisc::settings::TerminalEmulator.name) + QStringLiteral("\"."),
+                       ui::vbCritical, QStringLiteral("Error!"));
+            basMisc::LogLine(QStringLiteral("Could not execute psql.exe: no terminal emulator found (setting \"") +
+                             QLatin1String(basMisc::settings::TerminalEmulator.name) + QStringLiteral("\")."));
+            return;
+        }
+        if (!psql.isEmpty()) result = shell::Start(terminal, psqllaunch::TerminalArguments(psql, args), QDir::homePath());
         if (!shell::Succeeded(result)) {
             ui::MsgBox(QStringLiteral("An error occured executing psql.exe. Please check the executable path."),
                        ui::vbCritical, QStringLiteral("Error!"));

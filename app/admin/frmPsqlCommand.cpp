@@ -8,7 +8,14 @@ QStringList PsqlArguments(const QString& user, const QString& host, const QStrin
                           bool debug) {
     QStringList args{QStringLiteral("-U"), user, QStringLiteral("-h"), host};
     if (!port.isEmpty()) args << QStringLiteral("-p") << port;
-    args << QStringLiteral("-d") << database;
+    // psql takes a database holding "=" (or a URI) as a whole connection string: given as the
+    // one dbname value of such a string, it is only ever that database's name
+    QString value = database;
+    if (!value.isEmpty()) {
+        value.replace(QLatin1String("\\"), QLatin1String("\\\\")).replace(QLatin1String("'"), QLatin1String("\\'"));
+        value = QStringLiteral("dbname='") + value + QLatin1Char('\'');
+    }
+    args << QStringLiteral("-d") << value;
     if (debug) args << QStringLiteral("-E");
     return args;
 }

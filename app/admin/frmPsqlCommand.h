@@ -7,8 +7,9 @@
 
 namespace psqllaunch {
 
-// psql's arguments: -U user, -h host, -p port (when the session has one), -d database, and -E
-// in debug mode. Each value is one argument, empty or not, whatever it holds.
+// psql's arguments: -U user, -h host, -p port (when the session has one), -d database (as the
+// dbname of a connection string, so that psql reads it as a name whatever it holds), and -E in
+// debug mode. Each value is one argument, empty or not, whatever it holds.
 QStringList PsqlArguments(const QString& user, const QString& host, const QString& port, const QString& database,
                           bool debug);
 // The terminal's arguments: psql and its own after -e, the form every X terminal accepts.

@@ -41,14 +41,17 @@ TEST(UserStatements, ForEachServer) {
     EXPECT_TRUE(users::CreatePreview(u, profile(15)).contains("\r\n  WITH PASSWORD \"******** \"\r\n"));
     EXPECT_FALSE(users::CreatePreview(u, profile(15)).contains("x'y"));
 
-    EXPECT_EQ(users::AlterStatement("bob", "", std::nullopt, false, profile(15)), " ALTER USER bob");
-    EXPECT_EQ(users::AlterStatement("bob", "", std::nullopt, true, profile(15)), " ALTER USER bob VALID UNTIL 'infinity'");
-    EXPECT_EQ(users::AlterStatement("user", "", QDate(2027, 3, 4), false, profile(15)),
+    const QStringList words = users::LegacyKeyWords();
+    EXPECT_EQ(users::AlterStatement("bob", "", std::nullopt, false, profile(15), words), " ALTER USER bob");
+    EXPECT_EQ(users::AlterStatement("bob", "", std::nullopt, true, profile(15), words), " ALTER USER bob VALID UNTIL 'infinity'");
+    EXPECT_EQ(users::AlterStatement("user", "", QDate(2027, 3, 4), false, profile(15), words),
               " ALTER USER \"user\" VALID UNTIL '2027-03-04 01:00:00'");
     // 7.x reads the month first, with the locale's separator
-    EXPECT_EQ(users::AlterStatement("bob", "", QDate(2027, 3, 4), false, profile(7)), " ALTER USER bob VALID UNTIL '03/04/2027 01:00:00'");
-    for (const char* plain : {"bob", "_x9"}) EXPECT_TRUE(users::PlainName(plain)) << plain;
-    for (const char* quoted : {"Bob", "9x", "a b", "select", "x\"y"}) EXPECT_FALSE(users::PlainName(quoted)) << quoted;
+    EXPECT_EQ(users::AlterStatement("bob", "", QDate(2027, 3, 4), false, profile(7), words),
+              " ALTER USER bob VALID UNTIL '03/04/2027 01:00:00'");
+    for (const char* plain : {"bob", "_x9", "window"}) EXPECT_TRUE(users::PlainName(plain, words)) << plain;
+    for (const char* quoted : {"Bob", "9x", "a b", "select", "x\"y", "public", "none"}) EXPECT_FALSE(users::PlainName(quoted, words)) << quoted;
+    EXPECT_FALSE(users::PlainName("window", {"window"}));
 }
 
 TEST_F(Admin, CreatedUsersLogOnWithTheirPasswords) {
@@ -139,6 +142,23 @@ TEST_F(Admin, ModifyChangesPasswordAndExpiryOnly) {
               "2027-03-04");
     EXPECT_TRUE(answers.prompts().contains("The password was not changed because it cannnot be set to a null value."));
     QLocale::setDefault(QLocale::c());
+}
+
+// Names the server reserves (its own key word list, whatever release) reach exactly that role.
+TEST_F(Admin, ModifyUserReachesRolesNamedLikeKeyWords) {
+    for (const QString word : {"window", "fetch", "lateral", "variadic", "returning", "current_date", "user", "admin"}) {
+        SCOPED_TRACE(word.toStdString());
+        roles << word;
+        testenv::psql("postgres", QStringLiteral("DROP ROLE IF EXISTS \"%1\"; CREATE ROLE \"%1\" LOGIN").arg(word));
+        auto* w = forms::DefaultInstance<frmModifyUser>();
+        QString user = word;
+        w->ModifyUser(user);
+        w->txtPassword[0]->setText("pw " + word);
+        w->txtPassword[1]->setText("pw " + word);
+        w->cmdApply_Click();
+        EXPECT_TRUE(logsOn(word, "pw " + word));
+        EXPECT_EQ(answers.prompts().filter("Error").size(), 0) << answers.prompts().join("\n").toStdString();
+    }
 }
 
 TEST_F(Admin, UsersWindowDropsTheSelectedUserAfterAskingByName) {

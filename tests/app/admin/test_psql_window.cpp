@@ -6,6 +6,7 @@
 #include "Settings.h"
 #include "basGlobal.h"
 #include "frmPsql.h"
+#include <QProcess>
 #include "frmPsqlCommand.h"
 #include "platform/err/Err.h"
 #include "platform/forms/Forms.h"
@@ -81,11 +82,30 @@ TEST_F(Psql, StartsPsqlInTheTerminalWithoutThePassword) {
     EXPECT_EQ(c.kind, shell::Call::StartProgram);
     EXPECT_EQ(c.target, psqllaunch::FindProgram("sh"));
     EXPECT_EQ(c.args, (QStringList{"-e", psqlBinary(), "-U", basGlobal::gUsername, "-h", testenv::cluster().host, "-p",
-                                   QString::number(testenv::cluster().port), "-d", s.db.name, "-E"}));
+                                   QString::number(testenv::cluster().port), "-d", "dbname='" + s.db.name + "'", "-E"}));
     EXPECT_EQ(c.workingDir, QDir::homePath());
     for (const QString& a : c.args) EXPECT_FALSE(a.contains(basGlobal::gPassword));
     EXPECT_TRUE(responder.messages.empty());
     EXPECT_TRUE(testenv::logTexts().contains("Executing psql.exe..."));
+    EXPECT_TRUE(testenv::logTexts().contains("Loading Form: frmPsql"));
+}
+
+// The arguments as the real psql reads them: a database name holding "=" is that name, not a
+// connection string that sends the session to another host.
+TEST_F(Psql, PsqlReadsTheDatabaseAsOneName) {
+    const testenv::Cluster& c = testenv::cluster();
+    const QString name = "x host=127.0.0.2 it's";
+    testenv::psql("postgres", "DROP DATABASE IF EXISTS \"" + name + "\"");
+    testenv::psql("postgres", "CREATE DATABASE \"" + name + "\"");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PGPASSWORD", c.suPassword);
+    p.setProcessEnvironment(env);
+    p.start(psqlBinary(), psqllaunch::PsqlArguments(c.su, c.host, QString::number(c.port), name, false) +
+                              QStringList{"-X", "-w", "-At", "-c", "SELECT current_database(), inet_server_addr() IS DISTINCT FROM '127.0.0.2'"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), name + "|t") << p.readAllStandardError().toStdString();
+    testenv::psql("postgres", "DROP DATABASE \"" + name + "\"");
 }
 
 TEST_F(Psql, PsqlOrTerminalMissingGivesTheStopBox) {
@@ -94,7 +114,12 @@ TEST_F(Psql, PsqlOrTerminalMissingGivesTheStopBox) {
     frmPsql w;
     const struct {
         QString psql, terminal;
-    } cases[] = {{"/no/such/psql", "sh"}, {psqlBinary(), "no-such-terminal"}};
+        QString message, logged;
+    } cases[] = {{"/no/such/psql", "sh", "An error occured executing psql.exe. Please check the executable path.",
+                  "Could not execute psql.exe (Error: 2)."},
+                 {psqlBinary(), "no-such-terminal",
+                  "No terminal emulator was found to run psql in. Please name one in the setting \"Terminal Emulator\".",
+                  "Could not execute psql.exe: no terminal emulator found (setting \"Terminal Emulator\")."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.psql.toStdString() + " in " + c.terminal.toStdString());
         responder.messages.clear();
@@ -103,10 +128,10 @@ TEST_F(Psql, PsqlOrTerminalMissingGivesTheStopBox) {
         w.txtPath->setText(c.psql);
         w.cmdExecute_Click();
         ASSERT_EQ(responder.messages.size(), 1u);
-        EXPECT_EQ(responder.messages[0].prompt, "An error occured executing psql.exe. Please check the executable path.");
+        EXPECT_EQ(responder.messages[0].prompt, c.message);
         EXPECT_EQ(responder.messages[0].icon(), ui::vbCritical);
         EXPECT_EQ(responder.messages[0].title, "Error!");
-        EXPECT_TRUE(testenv::logTexts().contains("Could not execute psql.exe (Error: 2)."));
+        EXPECT_TRUE(testenv::logTexts().contains(c.logged)) << testenv::logTexts().join("\n").toStdString();
     }
     EXPECT_TRUE(shell.calls.empty());
 }
