@@ -288,6 +288,10 @@ TEST_F(Admin, PlainRoleSeesTrackingReadOnly) {
     EXPECT_FALSE(w->cmdClearLog->isEnabled());
     EXPECT_EQ(executed().filter(QRegularExpression("^(UPDATE|SELECT \\* FROM corvane_rev_log)")), QStringList{});
     delete w;
+    // the role's own schema changes are still recorded, under its own name
+    basMisc::LogQuery("CREATE TABLE plain_made (id int)");
+    EXPECT_EQ(psql("SELECT username FROM corvane_rev_log WHERE query = 'CREATE TABLE plain_made (id int)'"), testenv::cluster().user);
+    EXPECT_EQ(answers.prompts().size(), 1);
 
     QTemporaryDir dir;
     auto* up = new frmUpgrade;

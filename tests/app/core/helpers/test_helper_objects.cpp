@@ -44,6 +44,16 @@ QString params(const testenv::TestDatabase& db) {
     return db.psql("SELECT param_id || ',' || coalesce(param_value, '<null>') || ',' || param_desc FROM corvane_param ORDER BY param_id, ctid");
 }
 
+// Whether the server refuses the statement on that connection.
+bool refusedBy(ado::Connection& c, const QString& sql) {
+    try {
+        c.Execute(sql);
+        return false;
+    } catch (const platform::Error&) {
+        return true;
+    }
+}
+
 QString oids(const testenv::TestDatabase& db) {
     return db.psql("SELECT string_agg(name || '=' || id, ' ' ORDER BY name) FROM ("
                    " SELECT relname AS name, oid::text AS id FROM pg_class WHERE relname LIKE 'corvane\\_%' AND relkind IN ('r', 'v')"
@@ -322,18 +332,15 @@ TEST_F(HelperObjects, OtherUsersCannotWriteThroughViewsNorTriggerTables) {
     db.psql("CREATE SCHEMA u AUTHORIZATION " + user + ";");
     testenv::logOn(db);
     Chk_HelperObjects();
+    // a set made before the rights were narrowed gets them at a superuser's next check
+    db.psql("ALTER TABLE corvane_rev_log ALTER COLUMN username DROP DEFAULT; GRANT SELECT, INSERT ON corvane_rev_log TO public;");
+    testenv::logOn(db);
+    Chk_HelperObjects();
     const HelperSet s = helperSet(basGlobal::gServerProfile);
 
     ado::Connection plain;
     plain.Open(db.connectString(false));
-    auto fails = [&](const QString& sql) {
-        try {
-            plain.Execute(sql);
-            return false;
-        } catch (const platform::Error&) {
-            return true;
-        }
-    };
+    auto fails = [&](const QString& sql) { return refusedBy(plain, sql); };
     for (const QString& v : s.viewNames()) {
         ado::Recordset rs;
         rs.Open("SELECT * FROM " + v, plain);   // every view reads
@@ -419,14 +426,7 @@ TEST_F(HelperObjects, CommentsBelongToWhoMayCommentTheObject) {
 
     ado::Connection plain;
     plain.Open(db.connectString(false));
-    auto refused = [&](const QString& sql) {
-        try {
-            plain.Execute(sql);
-            return false;
-        } catch (const platform::Error&) {
-            return true;
-        }
-    };
+    auto refused = [&](const QString& sql) { return refusedBy(plain, sql); };
     const QString column = QString::number(comments::ColumnKey(theirs.toUInt(), 1));
     EXPECT_TRUE(refused("INSERT INTO corvane_desc VALUES (" + theirs + ", 'FORGED')")) << "one comment per object, and not its own";
     EXPECT_TRUE(refused("UPDATE corvane_desc SET description = 'FORGED' WHERE objoid = " + theirs));
