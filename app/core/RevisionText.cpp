@@ -61,9 +61,12 @@ bool ReadsAlikeUnderBothStringSettings(const QString& s) {
 }
 
 QString PsqlReadingFault(const QString& s, bool standardStrings) {
-    for (const QChar c : s)
+    for (const QChar c : s) {
         if (c.category() == QChar::Other_Control && c != QLatin1Char('\n') && c != QLatin1Char('\t'))
             return QStringLiteral("it holds a control character");
+        // psql reads other spaces as letters of a name (the tokenizer takes them as blanks)
+        if (c.unicode() > 127 && c.isSpace()) return QStringLiteral("it holds a space psql reads as part of a name");
+    }
     bool statement = false;
     bool ended = false;
     qsizetype at = 0;

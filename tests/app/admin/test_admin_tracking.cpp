@@ -262,6 +262,7 @@ TEST(PsqlReading, OneStatementOrRefused) {
         {"SELECT :'foo'", false},
         {"SELECT 'open", false},
         {"SELECT 1 -- c\r\\! touch f", false},
+        {"SELECT \u00a0E'\\' \\! touch f --'", false},
         {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(basMisc::PsqlReadingFault(c.text, true).isEmpty(), c.ok) << c.text;
