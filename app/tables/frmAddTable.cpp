@@ -233,12 +233,14 @@ QString frmAddTable::serialFragment() const {
 }
 
 // Servers with schemas check the default's sequence when the table is made, so the sequence
-// comes first there; 7.x servers take them in the designer's own order.
+// comes first there, and is then owned by its column as a serial column's is; 7.x servers take
+// them in the designer's own order.
 QStringList frmAddTable::statements() const {
     const QString create = tables::CreateTableStatement(design());
     if (SerialColumn.isEmpty()) return {create};
     const QString sequence = tables::CreateSequenceStatement(txtTable->text());
-    if (basGlobal::gServerProfile.modern()) return {sequence, create};
+    if (basGlobal::gServerProfile.modern())
+        return {sequence, create, tables::SerialOwnedStatement(txtTable->text(), SerialColumn)};
     return {create, sequence};
 }
 
@@ -247,8 +249,10 @@ void frmAddTable::Gen_SQL() {
         QString preview = tables::CreateTablePreview(design());
         if (!SerialColumn.isEmpty()) {
             const QString sequence = tables::CreateSequenceStatement(txtTable->text()) + QStringLiteral(";");
-            preview = basGlobal::gServerProfile.modern() ? sequence + QStringLiteral("\r\n") + preview
-                                                          : preview + QStringLiteral(";\r\n") + sequence;
+            preview = basGlobal::gServerProfile.modern()
+                          ? sequence + QStringLiteral("\r\n") + preview + QStringLiteral(";\r\n") +
+                                tables::SerialOwnedStatement(txtTable->text(), SerialColumn) + QStringLiteral(";")
+                          : preview + QStringLiteral(";\r\n") + sequence;
         }
         basMisc::SetSQLView(preview);
     });
