@@ -1,4 +1,5 @@
 #include "frmAddTable.h"
+#include "MakeControl.h"
 #include "SqlHelpers.h"
 #include "SqlText.h"
 #include "Statements.h"
@@ -36,18 +37,10 @@ const QString Serial = QStringLiteral("serial");
 void refuse(const QString& text) { ui::MsgBox(text, ui::vbExclamation | ui::vbOKOnly, QStringLiteral("Error")); }
 
 QPushButton* button(const QString& name, const QString& caption, const QString& tip) {
-    auto* b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    return b;
+    return basMisc::MakeControl<QPushButton>(name, tip, caption);
 }
 
-QListWidget* list(const QString& name, const QString& tip) {
-    auto* l = new QListWidget;
-    l->setObjectName(name);
-    l->setToolTip(tip);
-    return l;
-}
+QListWidget* list(const QString& name, const QString& tip) { return basMisc::MakeControl<QListWidget>(name, tip); }
 
 QStringList entries(const QListWidget* l) {
     QStringList out;
@@ -61,36 +54,18 @@ frmAddTable::frmAddTable(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Table Designer"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    txtTable = new QLineEdit;
-    txtTable->setObjectName(QStringLiteral("txtTable"));
-    txtTable->setToolTip(QStringLiteral("Enter a name for the new Table"));
-    txtColumnName = new QLineEdit;
-    txtColumnName->setObjectName(QStringLiteral("txtColumnName"));
-    txtColumnName->setToolTip(QStringLiteral("Enter a name for the new Column"));
-    cboColumnType = new QComboBox;
-    cboColumnType->setObjectName(QStringLiteral("cboColumnType"));
-    cboColumnType->setToolTip(QStringLiteral("Select the data type for the new column"));
-    txtLength2 = new QLineEdit(QStringLiteral("1"));
-    txtLength2->setObjectName(QStringLiteral("txtLength2"));
-    txtLength2->setToolTip(QStringLiteral("Specify the length of the new column"));
-    udLength2 = new UpDown(txtLength2, 1, 1000);
-    udLength2->setObjectName(QStringLiteral("udLength2"));
-    txtLength = new QLineEdit(QStringLiteral("1"));
-    txtLength->setObjectName(QStringLiteral("txtLength"));
-    txtLength->setToolTip(QStringLiteral("Specify the length of the new column"));
-    udLength = new UpDown(txtLength, 0, 10485760);
-    udLength->setObjectName(QStringLiteral("udLength"));
-    chkColumnNull = new QCheckBox(QStringLiteral("Restrict null values?"));
-    chkColumnNull->setObjectName(QStringLiteral("chkColumnNull"));
-    chkColumnNull->setToolTip(QStringLiteral("Select to specify that data is required"));
+    txtTable = basMisc::MakeControl<QLineEdit>(QStringLiteral("txtTable"), QStringLiteral("Enter a name for the new Table"));
+    txtColumnName = basMisc::MakeControl<QLineEdit>(QStringLiteral("txtColumnName"), QStringLiteral("Enter a name for the new Column"));
+    cboColumnType = basMisc::MakeControl<QComboBox>(QStringLiteral("cboColumnType"), QStringLiteral("Select the data type for the new column"));
+    txtLength2 = basMisc::MakeControl<QLineEdit>(QStringLiteral("txtLength2"), QStringLiteral("Specify the length of the new column"), QStringLiteral("1"));
+    udLength2 = basMisc::MakeControl<UpDown>(QStringLiteral("udLength2"), QString(), txtLength2, 1, 1000);
+    txtLength = basMisc::MakeControl<QLineEdit>(QStringLiteral("txtLength"), QStringLiteral("Specify the length of the new column"), QStringLiteral("1"));
+    udLength = basMisc::MakeControl<UpDown>(QStringLiteral("udLength"), QString(), txtLength, 0, 10485760);
+    chkColumnNull = basMisc::MakeControl<QCheckBox>(QStringLiteral("chkColumnNull"), QStringLiteral("Select to specify that data is required"), QStringLiteral("Restrict null values?"));
     chkColumnNull->setLayoutDirection(Qt::RightToLeft);   // caption on the left
-    chkPrimaryKey = new QCheckBox(QStringLiteral("Primary Key?"));
-    chkPrimaryKey->setObjectName(QStringLiteral("chkPrimaryKey"));
-    chkPrimaryKey->setToolTip(QStringLiteral("Select to specify that this column is the primary key."));
+    chkPrimaryKey = basMisc::MakeControl<QCheckBox>(QStringLiteral("chkPrimaryKey"), QStringLiteral("Select to specify that this column is the primary key."), QStringLiteral("Primary Key?"));
     chkPrimaryKey->setLayoutDirection(Qt::RightToLeft);
-    txtDefault = new QLineEdit;
-    txtDefault->setObjectName(QStringLiteral("txtDefault"));
-    txtDefault->setToolTip(QStringLiteral("Enter a default value for the new Column"));
+    txtDefault = basMisc::MakeControl<QLineEdit>(QStringLiteral("txtDefault"), QStringLiteral("Enter a default value for the new Column"));
 
     cmdAddColumn = button(QStringLiteral("cmdAddColumn"), QStringLiteral("&Add"), QStringLiteral("Add the new Column to the Table definition"));
     cmdDeleteColumn = button(QStringLiteral("cmdDeleteColumn"), QStringLiteral("D&el"), QStringLiteral("Delete the selected Column from the Table definition"));
@@ -105,9 +80,7 @@ frmAddTable::frmAddTable(QWidget* parent) : QWidget(parent) {
     cmdDownInherit = button(QStringLiteral("cmdDownInherit"), QStringLiteral("Down"), QStringLiteral("Move the selected table down the Inherit list"));
     cmdUpInherit = button(QStringLiteral("cmdUpInherit"), QStringLiteral("Up"), QStringLiteral("Move the selected Table up the Inherit list"));
     cmdCreate = button(QStringLiteral("cmdCreate"), QStringLiteral("&Create Table"), QStringLiteral("Creates the new Table"));
-    kxsTables = new Kx_AdoSelector;
-    kxsTables->setObjectName(QStringLiteral("kxsTables"));
-    kxsTables->setToolTip(QStringLiteral("Select a Table to be inherited by the new table"));
+    kxsTables = basMisc::MakeControl<Kx_AdoSelector>(QStringLiteral("kxsTables"), QStringLiteral("Select a Table to be inherited by the new table"));
     lstColumns = list(QStringLiteral("lstColumns"), QStringLiteral("Displays the current Column definitions for the new Table"));
     lstConstraints = list(QStringLiteral("lstConstraints"), QStringLiteral("Displays the list of Constraints"));
     lstInherits = list(QStringLiteral("lstInherits"), QStringLiteral("Displays the list of Inherited Tables"));
