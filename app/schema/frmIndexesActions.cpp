@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include "platform/ui/Dialogs.h"
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace {
 void refuse(const QString& text) { ui::MsgBox(text, ui::vbExclamation, QStringLiteral("Error")); }
@@ -38,6 +39,14 @@ void frmIndexes::cmdDropIndex_Click() {
             const QString sql = QStringLiteral("DROP INDEX ") + basMisc::QuoteIdent(name);
             basMisc::SetSQLView(QLatin1Char(' ') + sql);
             basMisc::ExecuteChange(sql, basMisc::SqlView::Leave);
+            // the column frame outlives a refresh for Edit Comment; not when its index is gone
+            bool columnOfIt = false;
+            for (int i = 0; i < node->childCount(); ++i)
+                columnOfIt |= KeyedTree::Key(node->child(i)).startsWith(QStringLiteral("F:") + txtColOID->text() + QLatin1Char(':'));
+            if (columnOfIt) {
+                for (QLineEdit* box : {txtColOID, txtNumber, txtLength, txtType}) box->clear();
+                txtColComments->clear();
+            }
             FollowAfterRemove(KeyedTree::Key(node));
             basMisc::EndStatus();
         },

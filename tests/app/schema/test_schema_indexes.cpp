@@ -313,6 +313,15 @@ TEST_F(Indexes, CommentsOfIndexAndColumnByKeyThenTreeRebuilt) {
     click(column("shapes_code", "code"));
     EXPECT_EQ(f->txtColComments->toPlainText(), "The code's column");
     EXPECT_TRUE(asked().isEmpty());
+
+    // once its index is dropped, the column last shown is no longer handed over
+    click(key("shapes_code"));
+    responder.answers = {ui::vbYes};
+    f->cmdDropIndex_Click();
+    asked();
+    click(root());
+    f->cmdComment_Click();
+    EXPECT_EQ(asked(), QStringList{"You must select a column to edit the comment for."});
 }
 
 TEST_F(Indexes, EditorChecksPreviewsAndCreates) {
