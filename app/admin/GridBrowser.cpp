@@ -2,7 +2,9 @@
 #include "Commands.h"
 #include "ServerChecks.h"
 #include "Statements.h"
+#include "SqlText.h"
 #include "Status.h"
+#include "StatusSurface.h"
 #include "controls/grid/DataGrid.h"
 #include "platform/err/Err.h"
 #include "platform/forms/Forms.h"
@@ -102,6 +104,32 @@ bool GridBrowser::SuperUserTest() const {
     if (basMisc::SuperUser()) return true;
     Refuse(m_kind.noRightsText);
     return false;
+}
+
+void GridBrowser::CreateWith(const QString& procedure, const std::function<void()>& openEditor) {
+    platform::trap(where(procedure), [&] {
+        if (SuperUserTest()) openEditor();
+    });
+}
+
+void GridBrowser::DropSelected(const QString& procedure) {
+    platform::trap(
+        where(procedure),
+        [&] {
+            const QString name = Selected(m_kind.nameColumn);
+            if (name.isEmpty() || !SuperUserTest()) return;
+            if (!Confirm(QStringLiteral("Are you sure you wish to delete ") + m_kind.dropWord + QStringLiteral(" '") + name +
+                             QStringLiteral("'?"),
+                         m_kind.dropTitle))
+                return;
+            basMisc::BeginStatus(m_kind.dropStatus);
+            const QString sql = m_kind.dropKeyword + basMisc::QuoteIdent(name);
+            basMisc::SetSQLView(sql);
+            basMisc::ExecuteLogged(sql);
+            cmdRefresh_Click();
+            basMisc::EndStatus();
+        },
+        [] { basMisc::EndStatus(); });
 }
 
 bool GridBrowser::Confirm(const QString& prompt, const QString& title) {

@@ -32,6 +32,9 @@ struct GridKind {
     int cursorType = ado::adOpenForwardOnly;
     int widthTwips = 0, heightTwips = 0;        // opening size
     int minWidthTwips = 0, minHeightTwips = 0;  // least size
+    // The drop: the grid column naming the object, the word of the question ("user"), its
+    // title, the status text and the statement's keywords ("DROP USER ").
+    QString nameColumn, dropWord, dropTitle, dropStatus, dropKeyword;
 };
 
 class GridBrowser : public QWidget, public Refreshable {
@@ -59,6 +62,12 @@ protected:
     virtual QString ListQuery() const = 0;
     // True for a superuser; otherwise says the kind's refusal.
     bool SuperUserTest() const;
+    // The create flow: the superuser test, then `openEditor`.
+    void CreateWith(const QString& procedure, const std::function<void()>& openEditor);
+    // The drop flow on the selected row: nothing without one, the superuser test, the question
+    // naming the object, the statement (shown, logged and run, but kept out of the revision
+    // log, as every role change is), the refresh.
+    void DropSelected(const QString& procedure);
     // Asks Yes or No with a question mark.
     static bool Confirm(const QString& prompt, const QString& title);
     static void Refuse(const QString& text);

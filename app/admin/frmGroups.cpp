@@ -33,6 +33,11 @@ admin::GridKind kind() {
     k.heightTwips = 4845;
     k.minWidthTwips = 5850;
     k.minHeightTwips = 4845;
+    k.nameColumn = QStringLiteral("group_name");
+    k.dropWord = QStringLiteral("group");
+    k.dropTitle = QStringLiteral("Confirm Group Delete");
+    k.dropStatus = QStringLiteral("Dropping Group...");
+    k.dropKeyword = QStringLiteral("DROP GROUP ");
     return k;
 }
 } // namespace
@@ -118,30 +123,10 @@ void frmGroups::dgGroups_RowClick() {
 }
 
 void frmGroups::cmdCreate_Click() {
-    platform::trap(where(QStringLiteral("cmdCreate_Click")), [&] {
-        if (!SuperUserTest()) return;
-        forms::Show(forms::DefaultInstance<frmAddGroup>());
-    });
+    CreateWith(QStringLiteral("cmdCreate_Click"), [] { forms::Show(forms::DefaultInstance<frmAddGroup>()); });
 }
 
-void frmGroups::cmdDrop_Click() {
-    platform::trap(
-        where(QStringLiteral("cmdDrop_Click")),
-        [&] {
-            const QString name = Selected(QStringLiteral("group_name"));
-            if (name.isEmpty() || !SuperUserTest()) return;
-            if (!Confirm(QStringLiteral("Are you sure you wish to delete group '") + name + QStringLiteral("'?"),
-                         QStringLiteral("Confirm Group Delete")))
-                return;
-            basMisc::BeginStatus(QStringLiteral("Dropping Group..."));
-            const QString sql = QStringLiteral("DROP GROUP ") + basMisc::QuoteIdent(name);
-            basMisc::SetSQLView(sql);
-            basMisc::ExecuteLogged(sql);  // group changes stay out of the revision log
-            cmdRefresh_Click();
-            basMisc::EndStatus();
-        },
-        [] { basMisc::EndStatus(); });
-}
+void frmGroups::cmdDrop_Click() { DropSelected(QStringLiteral("cmdDrop_Click")); }
 
 void frmGroups::changeMember(bool add) {
     const QString procedure = add ? QStringLiteral("cmdAddUser_Click") : QStringLiteral("cmdRemoveUser_Click");

@@ -1,4 +1,5 @@
 #include "frmPrivileges.h"
+#include "MakeControl.h"
 #include "SqlHelpers.h"
 #include "Statements.h"
 #include "Status.h"
@@ -25,17 +26,12 @@ const QString kWhere = QStringLiteral("frmPrivileges, ");
 constexpr int kTypeRole = Qt::UserRole + 1, kSchemaRole = Qt::UserRole + 2;
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tip) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    if (!tip.isEmpty()) b->setToolTip(tip);
-    return b;
+    return basMisc::MakeControl<QPushButton>(QLatin1String(name), tip, caption, parent);
 }
 
 QListWidget* nameList(QWidget* parent, const char* name, const QString& tip) {
-    auto* l = new QListWidget(parent);
-    l->setObjectName(QLatin1String(name));
+    auto* l = basMisc::MakeControl<QListWidget>(QLatin1String(name), tip, parent);
     l->setSortingEnabled(true);
-    if (!tip.isEmpty()) l->setToolTip(tip);
     return l;
 }
 
@@ -81,16 +77,14 @@ frmPrivileges::frmPrivileges(QWidget* parent) : QWidget(parent) {
     auto* head = new QHBoxLayout;
     auto* label0 = new QLabel(QStringLiteral("Class Names:"), this);
     label0->setObjectName(QStringLiteral("Label1_0"));
-    chkAll = new QCheckBox(QStringLiteral("&All"), this);
-    chkAll->setObjectName(QStringLiteral("chkAll"));
-    chkAll->setToolTip(QStringLiteral("Select to apply privileges to all classes"));
+    chkAll = basMisc::MakeControl<QCheckBox>(QStringLiteral("chkAll"), QStringLiteral("Select to apply privileges to all classes"),
+                                             QStringLiteral("&All"), this);
     head->addWidget(label0);
     head->addWidget(chkAll);
     head->addStretch();
     top->addLayout(head);
 
-    lvClass = new QTreeWidget(this);
-    lvClass->setObjectName(QStringLiteral("lvClass"));
+    lvClass = basMisc::MakeControl<QTreeWidget>(QStringLiteral("lvClass"), QString(), this);
     lvClass->setRootIsDecorated(false);
     lvClass->setHeaderLabels({QStringLiteral("Class Name"), QStringLiteral("Type"), QStringLiteral("ACL")});
     lvClass->setColumnWidth(0, TwipsToPixels(2500));
@@ -126,9 +120,8 @@ frmPrivileges::frmPrivileges(QWidget* parent) : QWidget(parent) {
     grid->addWidget(lstUsers, 0, 1);
     grid->addLayout(groupButtons, 1, 0);
     grid->addWidget(lstGroups, 1, 1);
-    chkPublic = new QCheckBox(QStringLiteral("&Public"), picControls);
-    chkPublic->setObjectName(QStringLiteral("chkPublic"));
-    chkPublic->setToolTip(QStringLiteral("Set privileges to 'PUBLIC'"));
+    chkPublic = basMisc::MakeControl<QCheckBox>(QStringLiteral("chkPublic"), QStringLiteral("Set privileges to 'PUBLIC'"),
+                                                QStringLiteral("&Public"), picControls);
     chkPublic->setLayoutDirection(Qt::RightToLeft);
     grid->addWidget(chkPublic, 2, 0, 1, 2, Qt::AlignLeft | Qt::AlignAbsolute);
 
@@ -139,10 +132,10 @@ frmPrivileges::frmPrivileges(QWidget* parent) : QWidget(parent) {
     const char* captions[] = {"All", "Select", "Insert", "Update", "Delete", "Rule"};
     const char* words[] = {"ALL", "SELECT", "INSERT", "UPDATE", "DELETE", "RULE"};
     for (int i = 0; i < 6; ++i) {
-        auto* c = new QCheckBox(QLatin1String(captions[i]), fraPrivilege);
-        c->setObjectName(QStringLiteral("chkPrivilege_%1").arg(i));
-        c->setToolTip(i == 0 ? QStringLiteral("Grant/Revoke ALL Privileges")
-                             : QStringLiteral("Grant/Revoke %1 Privilege").arg(QLatin1String(words[i])));
+        auto* c = basMisc::MakeControl<QCheckBox>(
+            QStringLiteral("chkPrivilege_%1").arg(i),
+            i == 0 ? QStringLiteral("Grant/Revoke ALL Privileges") : QStringLiteral("Grant/Revoke %1 Privilege").arg(QLatin1String(words[i])),
+            QLatin1String(captions[i]), fraPrivilege);
         privGrid->addWidget(c, i % 3, i / 3);
         chkPrivilege << c;
         connect(c, &QCheckBox::toggled, this, [this, i] { chkPrivilege_Click(i); });
@@ -150,11 +143,10 @@ frmPrivileges::frmPrivileges(QWidget* parent) : QWidget(parent) {
     auto* fraAction = new QGroupBox(QStringLiteral("Action"), picControls);
     fraAction->setObjectName(QStringLiteral("fraAction"));
     auto* actions = new QVBoxLayout(fraAction);
-    optAction << new QRadioButton(QStringLiteral("Grant"), fraAction) << new QRadioButton(QStringLiteral("Revoke"), fraAction);
-    optAction[0]->setObjectName(QStringLiteral("optAction_0"));
-    optAction[1]->setObjectName(QStringLiteral("optAction_1"));
-    optAction[0]->setToolTip(QStringLiteral("Select to Grant the specified privileges"));
-    optAction[1]->setToolTip(QStringLiteral("Select to Revoke the specified privileges"));
+    optAction << basMisc::MakeControl<QRadioButton>(QStringLiteral("optAction_0"), QStringLiteral("Select to Grant the specified privileges"),
+                                                    QStringLiteral("Grant"), fraAction)
+              << basMisc::MakeControl<QRadioButton>(QStringLiteral("optAction_1"), QStringLiteral("Select to Revoke the specified privileges"),
+                                                    QStringLiteral("Revoke"), fraAction);
     for (QRadioButton* o : optAction) {
         o->setLayoutDirection(Qt::RightToLeft);
         actions->addWidget(o);

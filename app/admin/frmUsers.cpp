@@ -26,6 +26,11 @@ admin::GridKind kind() {
     k.heightTwips = 3735;
     k.minWidthTwips = 5145;
     k.minHeightTwips = 3000;
+    k.nameColumn = QStringLiteral("user_name");
+    k.dropWord = QStringLiteral("user");
+    k.dropTitle = QStringLiteral("Confirm User Delete");
+    k.dropStatus = QStringLiteral("Dropping User...");
+    k.dropKeyword = QStringLiteral("DROP USER ");
     return k;
 }
 } // namespace
@@ -51,31 +56,10 @@ QString frmUsers::ListQuery() const { return QStringLiteral("SELECT * FROM corva
 void frmUsers::cmdRefresh_Click() { Refresh(QStringLiteral("cmdRefresh_Click")); }
 
 void frmUsers::cmdCreate_Click() {
-    platform::trap(where(QStringLiteral("cmdCreate_Click")), [&] {
-        if (!SuperUserTest()) return;
-        forms::Show(forms::DefaultInstance<frmAddUser>());
-    });
+    CreateWith(QStringLiteral("cmdCreate_Click"), [] { forms::Show(forms::DefaultInstance<frmAddUser>()); });
 }
 
-void frmUsers::cmdDrop_Click() {
-    platform::trap(
-        where(QStringLiteral("cmdDrop_Click")),
-        [&] {
-            const QString name = Selected(QStringLiteral("user_name"));
-            if (name.isEmpty()) return;
-            if (!SuperUserTest()) return;
-            if (!Confirm(QStringLiteral("Are you sure you wish to delete user '") + name + QStringLiteral("'?"),
-                         QStringLiteral("Confirm User Delete")))
-                return;
-            basMisc::BeginStatus(QStringLiteral("Dropping User..."));
-            const QString sql = QStringLiteral("DROP USER ") + basMisc::QuoteIdent(name);
-            basMisc::SetSQLView(sql);
-            basMisc::ExecuteLogged(sql);  // user changes stay out of the revision log
-            cmdRefresh_Click();
-            basMisc::EndStatus();
-        },
-        [] { basMisc::EndStatus(); });
-}
+void frmUsers::cmdDrop_Click() { DropSelected(QStringLiteral("cmdDrop_Click")); }
 
 void frmUsers::cmdModify_Click() {
     platform::trap(where(QStringLiteral("cmdModify_Click")), [&] {

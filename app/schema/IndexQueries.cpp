@@ -63,6 +63,4 @@ QString IndexColumnsQuery() {
            descJoin(ColumnKey) + QStringLiteral(" WHERE pg_catalog.pg_table_is_visible(i.oid) ORDER BY column_position");
 }
 
-QString VersionQuery() { return modern() ? QStringLiteral("SELECT pg_catalog.version()") : QStringLiteral("SELECT version()"); }
-
 } // namespace schema

@@ -16,7 +16,4 @@ QString IndexListQuery(bool showSystem);
 // and gin indexes store another type), and its key is the column key of the comments.
 QString IndexColumnsQuery();
 
-// The server's version text.
-QString VersionQuery();
-
 } // namespace schema

@@ -79,14 +79,16 @@ frmAddFunction::frmAddFunction(QWidget* parent)
     Form_Load();
 }
 
-// The type lists: every type that is no table's row type and no array; "opaque" for the
+// The type lists: every type that is no table's row type and no array, on modern servers only
+// those the search path reaches (the bare name goes into the statement); "opaque" for the
 // results of 7.x servers, where trigger functions and call handlers return it (modern servers
 // list trigger and language_handler among the types instead).
 void frmAddFunction::FillChoices() {
     basMisc::BeginStatus(QStringLiteral("Retrieving data types and languages..."));
     const bool modern = basGlobal::gServerProfile.modern();
     ado::Recordset rs = basMisc::OpenLogged(
-        modern ? QStringLiteral("SELECT typname FROM pg_catalog.pg_type WHERE typrelid = 0::pg_catalog.oid ORDER BY typname")
+        modern ? QStringLiteral("SELECT typname FROM pg_catalog.pg_type WHERE typrelid = 0::pg_catalog.oid AND "
+                                "pg_catalog.pg_type_is_visible(oid) ORDER BY typname")
                : QStringLiteral("SELECT typname FROM pg_type WHERE typrelid = 0 ORDER BY typname"));
     cboReturnType->clear();
     cboArguments->clear();

@@ -39,13 +39,14 @@ frmAddLanguage::frmAddLanguage(QWidget* parent)
     Form_Load();
 }
 
-// A call handler returns language_handler on modern servers; 7.x handlers return opaque like
-// many other functions, so there every function is offered.
+// A call handler returns language_handler and takes no arguments on modern servers (the type's
+// input function, language_handler_in, returns it too); 7.x handlers return opaque like many
+// other functions, so there every function is offered.
 void frmAddLanguage::FillChoices() {
     basMisc::BeginStatus(QStringLiteral("Retrieving handler names..."));
     schema::FillSelector(kxsHandler,
                          basGlobal::gServerProfile.modern()
-                             ? QStringLiteral("SELECT function_name, function_name FROM corvane_functions WHERE function_returns = 'language_handler' ORDER BY function_name")
+                             ? QStringLiteral("SELECT function_name, function_name FROM corvane_functions WHERE function_returns = 'language_handler' AND function_arguments = '' ORDER BY function_name")
                              : QStringLiteral("SELECT function_name, function_name FROM corvane_functions ORDER BY function_name"));
     basMisc::EndStatus();
 }

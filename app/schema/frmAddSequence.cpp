@@ -1,5 +1,6 @@
 #include "frmAddSequence.h"
 #include "SqlText.h"
+#include "basGlobal.h"
 #include "frmSequences.h"
 #include <QCheckBox>
 #include <QFormLayout>
@@ -22,7 +23,9 @@ frmAddSequence::frmAddSequence(QWidget* parent)
     box(txtIncrement, "txtIncrement", "Increment:", "1", "Select a value for the sequence to increment by.");
     box(txtStart, "txtStart", "Start Value:", "1", "Select the start value for the sequence.");
     box(txtMinimum, "txtMinimum", "Minimum Value:", "1", "Select the minimum value for the sequence.");
-    box(txtMaximum, "txtMaximum", "Maximum Value:", "2147483647", "Select the maximum value for the sequence.");
+    // a sequence counts in bigint on servers after 7.x, in int4 before
+    box(txtMaximum, "txtMaximum", "Maximum Value:", basGlobal::gServerProfile.modern() ? "9223372036854775807" : "2147483647",
+        "Select the maximum value for the sequence.");
     box(txtCache, "txtCache", "Cache Value:", "1", "Select a cache value for the sequence.");
     chkCycle = new QCheckBox(this);
     chkCycle->setObjectName(QStringLiteral("chkCycle"));

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 namespace {
 QGroupBox* frame(QWidget* parent, const QString& caption, const QList<QAbstractButton*>& buttons) {
@@ -83,16 +84,33 @@ void frmAddTrigger::FillChoices() {
     schema::FillSelector(kxsTable, QStringLiteral("SELECT DISTINCT ON(table_name) table_name, table_name FROM corvane_tables WHERE ") +
                                        schema::SystemConditions(QStringLiteral("table_name"), QStringLiteral("table_oid")) +
                                        QStringLiteral(" ORDER BY table_name"));
-    // A trigger runs a function that returns trigger; on 7.x those return opaque like others.
+    // A trigger runs a function that returns trigger and takes no arguments (the server's
+    // foreign-key functions and the type's input function are no choice); on 7.x those return
+    // opaque like others. Each entry keeps the function's schema and name as the catalogue
+    // gives them, so the statement names exactly that function whatever its name holds.
     const QString functions =
         basGlobal::gServerProfile.modern()
-            ? QStringLiteral("SELECT function_name, function_arguments FROM corvane_functions WHERE function_returns = 'trigger' ORDER BY function_name")
+            ? QStringLiteral("SELECT f.function_name, f.function_arguments, n.nspname FROM corvane_functions f "
+                             "JOIN pg_catalog.pg_proc p ON p.oid OPERATOR(pg_catalog.=) f.function_oid "
+                             "JOIN pg_catalog.pg_namespace n ON n.oid OPERATOR(pg_catalog.=) p.pronamespace "
+                             "WHERE p.prorettype OPERATOR(pg_catalog.=) 'pg_catalog.trigger'::pg_catalog.regtype "
+                             "AND p.pronargs OPERATOR(pg_catalog.=) 0::pg_catalog.int2 AND NOT (n.nspname "
+                             "OPERATOR(pg_catalog.=) 'pg_catalog'::pg_catalog.name AND p.proname OPERATOR(pg_catalog.~~) ") +
+                  schema::PrefixPattern(QStringLiteral("RI_FKey_")) +
+                  QStringLiteral("::pg_catalog.text) ORDER BY f.function_name")
             : QStringLiteral("SELECT function_name, function_arguments FROM corvane_functions ORDER BY function_name");
     ado::Recordset rs = basMisc::OpenLogged(functions);
     cboFunction->clear();
     if (rs.IsOpen()) {
-        for (; !rs.EOF_(); rs.MoveNext())
-            cboFunction->addItem(rs.Fields(0).Text() + QLatin1Char('(') + rs.Fields(1).Text() + QLatin1Char(')'));
+        const bool schemas = rs.FieldCount() > 2;
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            const QString name = rs.Fields(0).Text();
+            const QString arguments = rs.Fields(1).Text();
+            const QString target = (schemas ? basMisc::QuoteIdent(rs.Fields(2).Text()) + QLatin1Char('.') : QString()) +
+                                   basMisc::QuoteIdent(name);
+            cboFunction->addItem(name + QLatin1Char('(') + arguments + QLatin1Char(')'),
+                                 QStringList{target, arguments});
+        }
         rs.Close();
     }
     cboFunction->setCurrentIndex(-1);
@@ -108,11 +126,19 @@ QString frmAddTrigger::timing() const {
     return t;
 }
 
+// The chosen function by the identity its entry keeps, never by the entry's text: a name may
+// hold parentheses, semicolons or quotes. The argument type names stand as the trigger's
+// arguments, each a plain word as the catalogue spells it or else a literal.
 QString frmAddTrigger::functionCall() const {
-    const QString entry = cboFunction->currentIndex() < 0 ? QString() : cboFunction->currentText();
-    if (entry.isEmpty()) return {};
-    const qsizetype paren = entry.indexOf(QLatin1Char('('));
-    return basMisc::QuoteIdent(entry.left(paren)) + entry.mid(paren);
+    if (cboFunction->currentIndex() < 0) return {};
+    const QStringList entry = cboFunction->currentData().toStringList();
+    if (entry.size() != 2) return {};
+    static const QRegularExpression word(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    QStringList arguments;
+    if (!entry[1].isEmpty())
+        for (const QString& a : entry[1].split(QStringLiteral(", ")))
+            arguments << (word.match(a).hasMatch() ? a : basMisc::QuoteLiteral(a));
+    return entry[0] + QLatin1Char('(') + arguments.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 QString frmAddTrigger::PreviewSQL() const {

@@ -34,5 +34,5 @@ protected:
 
 private:
     QString timing() const;           // " BEFORE INSERT OR UPDATE" (events in their fixed order)
-    QString functionCall() const;     // "\"f\"(...)" of the chosen entry, "" when none
+    QString functionCall() const;     // "\"schema\".\"f\"(...)" of the chosen entry, "" when none
 };

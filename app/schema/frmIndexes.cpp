@@ -1,25 +1,18 @@
 #include "frmIndexes.h"
 #include "IndexQueries.h"
-#include "CatalogText.h"
 #include "DetailsForm.h"
-#include "PopupTrigger.h"
 #include "Statements.h"
 #include "Status.h"
 #include "basGlobal.h"
 #include "platform/err/Err.h"
 #include "platform/forms/Layout.h"
-#include <algorithm>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -81,10 +74,9 @@ QIcon columnPicture() {
 
 } // namespace
 
-frmIndexes::frmIndexes(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("frmIndexes"));
-    setWindowTitle(QStringLiteral("Indexes"));
-    setAttribute(Qt::WA_DeleteOnClose);
+frmIndexes::frmIndexes(QWidget* parent)
+    : TreeBrowser(QStringLiteral("frmIndexes"), QStringLiteral("Indexes"), QStringLiteral("Browse Indexes and Indexed Columns"),
+                  QStringLiteral("mnuCTXIndexes"), parent) {
     buildControls();
     Form_Load();
 }
@@ -92,59 +84,22 @@ frmIndexes::frmIndexes(QWidget* parent) : QWidget(parent) {
 frmIndexes::~frmIndexes() { Form_Unload(); }
 
 void frmIndexes::buildControls() {
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(3, 3, 3, 3);
+    cmdAddIndex = addButton(QStringLiteral("cmdAddIndex"), QStringLiteral("&Create Index"), QStringLiteral("Create a new Index"),
+                            [this] { cmdAddIndex_Click(); });
+    cmdDropIndex = addButton(QStringLiteral("cmdDropIndex"), QStringLiteral("&Drop Index"),
+                             QStringLiteral("Drop the selected Index from the database"), [this] { cmdDropIndex_Click(); });
+    cmdComment = addButton(QStringLiteral("cmdComment"), QStringLiteral("&Edit Comment"),
+                           QStringLiteral("Edit the comment for the selected object."), [this] { cmdComment_Click(); });
+    cmdRefresh = addButton(QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh"),
+                           QStringLiteral("Reload the Index definitions from the database"), [this] { cmdRefresh_Click(); });
+    chkIndexes = addSystemBox(QStringLiteral("chkIndexes"), QStringLiteral("Indexes"), QStringLiteral("Select to show system Indexes"),
+                              [this] { chkIndexes_Click(); });
 
-    auto* left = new QVBoxLayout;
-    auto button = [&](QPushButton*& b, const char* name, const char* caption, const char* tip, void (frmIndexes::*handler)()) {
-        b = new QPushButton(QString::fromLatin1(caption));
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(QString::fromLatin1(tip));
-        b->setFixedHeight(forms::TwipsToPixels(330));
-        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-        left->addWidget(b);
-    };
-    button(cmdAddIndex, "cmdAddIndex", "&Create Index", "Create a new Index", &frmIndexes::cmdAddIndex_Click);
-    button(cmdDropIndex, "cmdDropIndex", "&Drop Index", "Drop the selected Index from the database", &frmIndexes::cmdDropIndex_Click);
-    button(cmdComment, "cmdComment", "&Edit Comment", "Edit the comment for the selected object.", &frmIndexes::cmdComment_Click);
-    button(cmdRefresh, "cmdRefresh", "&Refresh", "Reload the Index definitions from the database", &frmIndexes::cmdRefresh_Click);
-    // the designed width, or more where the captions need it ("Edit Comment" was cut)
-    int buttonWidth = forms::TwipsToPixels(1380);
-    for (QPushButton* b : {cmdAddIndex, cmdDropIndex, cmdComment, cmdRefresh}) buttonWidth = std::max(buttonWidth, b->sizeHint().width());
-    for (QPushButton* b : {cmdAddIndex, cmdDropIndex, cmdComment, cmdRefresh}) b->setFixedWidth(buttonWidth);
-    Frame1 = new QGroupBox(QStringLiteral("Show System:"));
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFixedWidth(buttonWidth);
-    auto* system = new QVBoxLayout(Frame1);
-    chkIndexes = new QCheckBox(QStringLiteral("Indexes"));
-    chkIndexes->setObjectName(QStringLiteral("chkIndexes"));
-    chkIndexes->setToolTip(QStringLiteral("Select to show system Indexes"));
-    connect(chkIndexes, &QCheckBox::clicked, this, [this] { chkIndexes_Click(); });
-    system->addWidget(chkIndexes);
-    left->addWidget(Frame1);
-    left->addStretch(1);
-    outer->addLayout(left);
-
-    trvBrowser = new KeyedTree;
-    trvBrowser->setObjectName(QStringLiteral("trvBrowser"));
-    trvBrowser->setToolTip(QStringLiteral("Browse Indexes and Indexed Columns"));
     trvBrowser->setImages({computerPicture(), flashPicture(), columnPicture()});
     trvBrowser->setMinimumWidth(forms::TwipsToPixels(1500));
-    connect(trvBrowser, &KeyedTree::NodeClick, this, [this](QTreeWidgetItem* n) { trvBrowser_NodeClick(n); });
-    basMisc::PopupOnRightButtonUp(trvBrowser, QStringLiteral("mnuCTXIndexes"));
-    outer->addWidget(trvBrowser, 1);
 
-    fraDetails = new FrameStack;
-    fraDetails->setFixedWidth(forms::TwipsToPixels(3660));
     QFormLayout* f = nullptr;
-    fraDatasource = details::Frame(QStringLiteral("Datasource Details"), QStringLiteral("fraDatasource"), f);
-    txtUsername = details::LineBox(f, QStringLiteral("Username"), QStringLiteral("txtUsername"));
-    txtTimeOut = details::LineBox(f, QStringLiteral("Timeout"), QStringLiteral("txtTimeOut"));
-    txtdbVer = details::LineBox(f, QStringLiteral("DBMS"), QStringLiteral("txtdbVer"));
-    txtPlatform = details::LineBox(f, QStringLiteral("Platform"), QStringLiteral("txtPlatform"));
-    txtCompiler = details::LineBox(f, QStringLiteral("Compiler"), QStringLiteral("txtCompiler"));
-
-    fraIndex = details::Frame(QStringLiteral("Index Details"), QStringLiteral("fraIndex"), f);
+    fraIndex = addFrame(QStringLiteral("Index Details"), QStringLiteral("fraIndex"), f);
     txtOID = details::LineBox(f, QStringLiteral("OID"), QStringLiteral("txtOID"));
     txtTable = details::LineBox(f, QStringLiteral("Table"), QStringLiteral("txtTable"));
     txtUnique = details::LineBox(f, QStringLiteral("Unique?"), QStringLiteral("txtUnique"));
@@ -152,32 +107,13 @@ void frmIndexes::buildControls() {
     txtLossy = details::LineBox(f, QStringLiteral("Lossy?"), QStringLiteral("txtLossy"));
     txtComments = details::TextBox(f, QStringLiteral("Comments"), QStringLiteral("txtComments"));
 
-    fraColumn = details::Frame(QStringLiteral("Column Details"), QStringLiteral("fraColumn"), f);
+    fraColumn = addFrame(QStringLiteral("Column Details"), QStringLiteral("fraColumn"), f);
     txtColOID = details::LineBox(f, QStringLiteral("OID"), QStringLiteral("txtColOID"));
     txtNumber = details::LineBox(f, QStringLiteral("Number"), QStringLiteral("txtNumber"));
     txtLength = details::LineBox(f, QStringLiteral("Length"), QStringLiteral("txtLength"));
     txtType = details::LineBox(f, QStringLiteral("Type"), QStringLiteral("txtType"));
     txtColComments = details::TextBox(f, QStringLiteral("Comments"), QStringLiteral("txtColComments"));
-
-    for (QWidget* w : {fraDatasource, fraIndex, fraColumn}) fraDetails->Add(w);
-    outer->addWidget(fraDetails);
-}
-
-void frmIndexes::Form_Load() {
-    platform::trap(QStringLiteral("frmIndexes, Form_Load"), [this] {
-        forms::SetTwipsSize(this, 8325, 4455, 8325, 4455);
-        // the tree, which every button acts on, has the focus first
-        trvBrowser->setFocus();
-        basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
-        cmdRefresh_Click();
-    });
-}
-
-
-
-void frmIndexes::closeEvent(QCloseEvent* e) {
-    Form_Unload();
-    e->accept();
+    FinishControls();
 }
 
 void frmIndexes::Form_Unload() {
@@ -196,22 +132,11 @@ void frmIndexes::chkIndexes_Click() {
     platform::trap(QStringLiteral("frmIndexes, chkIndexes_Click"), [this] { cmdRefresh_Click(); });
 }
 
-QString frmIndexes::rootKey() const { return QStringLiteral("D:") + basGlobal::gDatasource; }
-
 void frmIndexes::closeCached() {
     for (ado::Recordset* rs : {&rsIndexes, &rsIndexColumns})
         if (rs->IsOpen()) rs->Close();
     m_indexRows.clear();
     m_columnRows.clear();
-}
-
-void frmIndexes::showVersion() {
-    ado::Recordset rs = basMisc::OpenLogged(schema::VersionQuery());
-    const basMisc::VersionParts v = basMisc::SplitVersion(rs.IsOpen() && !rs.EOF_() ? rs.Fields(0).Text() : QString());
-    if (rs.IsOpen()) rs.Close();
-    txtdbVer->setText(v.dbms);
-    txtPlatform->setText(v.platform);
-    txtCompiler->setText(v.compiler);
 }
 
 void frmIndexes::cmdRefresh_Click() {
@@ -220,8 +145,7 @@ void frmIndexes::cmdRefresh_Click() {
         [this] {
             fraDetails->HideAll();
             repaint();
-            txtUsername->setText(basGlobal::gUsername);
-            txtTimeOut->setText(QString::number(basGlobal::gConnection.CommandTimeout()));
+            showDatasource(basGlobal::gConnection.CommandTimeout());
             basMisc::BeginStatus(QStringLiteral("Retrieving Index Definitions..."));
             closeCached();
             rsIndexes = basMisc::OpenLogged(schema::IndexListQuery(chkIndexes->isChecked()), ado::adOpenDynamic);

@@ -3,12 +3,9 @@
 // indexed columns, and the details of the clicked node in one of three frames beside it. The
 // indexes come from one query per refresh; the columns of all of them from one query at the
 // first index click after it. Both stay open, so later clicks are answered from memory.
-#include "FrameStack.h"
-#include "KeyedTree.h"
-#include "Refreshable.h"
+#include "TreeBrowser.h"
 #include "platform/ado/Ado.h"
 #include <QHash>
-#include <QWidget>
 
 class QCheckBox;
 class QGroupBox;
@@ -16,28 +13,23 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-class frmIndexes : public QWidget, public Refreshable {
+class frmIndexes : public TreeBrowser {
     Q_OBJECT
 public:
     explicit frmIndexes(QWidget* parent = nullptr);
     ~frmIndexes() override;
 
-    void Form_Load();
-    void Form_Unload();
+    void Form_Unload() override;
     void cmdRefresh_Click() override;
     void chkIndexes_Click();
-    void trvBrowser_NodeClick(QTreeWidgetItem* node);
+    void trvBrowser_NodeClick(QTreeWidgetItem* node) override;
     void cmdAddIndex_Click();
     void cmdDropIndex_Click();
     void cmdComment_Click();
 
-    KeyedTree* trvBrowser = nullptr;
-    FrameStack* fraDetails = nullptr;
     QPushButton *cmdAddIndex = nullptr, *cmdDropIndex = nullptr, *cmdComment = nullptr, *cmdRefresh = nullptr;
-    QGroupBox* Frame1 = nullptr;
     QCheckBox* chkIndexes = nullptr;
-    QGroupBox *fraDatasource = nullptr, *fraIndex = nullptr, *fraColumn = nullptr;
-    QLineEdit *txtUsername = nullptr, *txtTimeOut = nullptr, *txtdbVer = nullptr, *txtPlatform = nullptr, *txtCompiler = nullptr;
+    QGroupBox *fraIndex = nullptr, *fraColumn = nullptr;
     QLineEdit *txtOID = nullptr, *txtTable = nullptr, *txtUnique = nullptr, *txtPrimary = nullptr, *txtLossy = nullptr;
     QPlainTextEdit* txtComments = nullptr;
     QLineEdit *txtColOID = nullptr, *txtNumber = nullptr, *txtLength = nullptr, *txtType = nullptr;
@@ -45,9 +37,6 @@ public:
 
     // Open from a refresh (and, for the columns, the first index click after it) to the next.
     ado::Recordset rsIndexes, rsIndexColumns;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     // The columns of rsIndexes, in the order its query lists them.
@@ -58,9 +47,7 @@ private:
     void addColumnNodes();
     void showIndex(QTreeWidgetItem* node);
     void showColumn(QTreeWidgetItem* node);
-    void showDatasource();
-    void showVersion();
-    QString rootKey() const;
+    void showDatasourceNode();
 
     // Rows by identifier, so a click finds its row without walking the recordset.
     QHash<QString, long long> m_indexRows;    // index_oid -> row of rsIndexes

@@ -2,6 +2,7 @@
 #include "SqlText.h"
 #include "Statements.h"
 #include "Status.h"
+#include "StatusSurface.h"
 #include "basGlobal.h"
 #include "frmAddIndex.h"
 #include "frmComments.h"
@@ -10,6 +11,7 @@
 #include <QGroupBox>
 #include "platform/ui/Dialogs.h"
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace {
 void refuse(const QString& text) { ui::MsgBox(text, ui::vbExclamation, QStringLiteral("Error")); }
@@ -19,20 +21,33 @@ void frmIndexes::cmdAddIndex_Click() {
     platform::trap(QStringLiteral("frmIndexes, cmdAddIndex_Click"), [] { forms::Show(forms::DefaultInstance<frmAddIndex>()); });
 }
 
-// The node goes with its column nodes; the tree is not reloaded and the frames keep what they show.
+// The node goes with its column nodes and the tree is not reloaded; the details follow the node
+// that takes its place, so that no later action reads the dropped index's frame.
 void frmIndexes::cmdDropIndex_Click() {
     platform::trap(
         QStringLiteral("frmIndexes, cmdDropIndex_Click"),
         [this] {
             QTreeWidgetItem* node = trvBrowser->SelectedItem();
+            // a refresh selects no node, and there is nothing to read the index from
+            if (!node) throw platform::Error(91, QStringLiteral("No node is selected in the tree."), objectName());
             if (KeyedTree::Kind(node) != QLatin1Char('I')) return refuse(QStringLiteral("That object is not an index!"));
             const QString name = node->text(0);
             if (ui::MsgBox(QStringLiteral("Are you sure you wish to delete ") + name + QStringLiteral("?"),
                            ui::vbYesNo | ui::vbQuestion, QStringLiteral("Confirm Index Delete")) != ui::vbYes)
                 return;
             basMisc::BeginStatus(QStringLiteral("Dropping Index..."));
-            basMisc::ExecuteChange(QStringLiteral("DROP INDEX ") + basMisc::QuoteIdent(name));
-            trvBrowser->Remove(KeyedTree::Key(node));
+            const QString sql = QStringLiteral("DROP INDEX ") + basMisc::QuoteIdent(name);
+            basMisc::SetSQLView(QLatin1Char(' ') + sql);
+            basMisc::ExecuteChange(sql, basMisc::SqlView::Leave);
+            // the column frame outlives a refresh for Edit Comment; not when its index is gone
+            bool columnOfIt = false;
+            for (int i = 0; i < node->childCount(); ++i)
+                columnOfIt |= KeyedTree::Key(node->child(i)).startsWith(QStringLiteral("F:") + txtColOID->text() + QLatin1Char(':'));
+            if (columnOfIt) {
+                for (QLineEdit* box : {txtColOID, txtNumber, txtLength, txtType}) box->clear();
+                txtColComments->clear();
+            }
+            FollowAfterRemove(KeyedTree::Key(node));
             basMisc::EndStatus();
         },
         [] { basMisc::EndStatus(); });

@@ -25,7 +25,7 @@ void frmIndexes::trvBrowser_NodeClick(QTreeWidgetItem* node) {
             switch (KeyedTree::Kind(node).unicode()) {
             case 'I': showIndex(node); break;
             case 'F': showColumn(node); break;
-            case 'D': showDatasource(); break;
+            case 'D': showDatasourceNode(); break;
             default: return;
             }
             node->setExpanded(true);
@@ -90,10 +90,9 @@ void frmIndexes::showColumn(QTreeWidgetItem* node) {
     fraDetails->Show(fraColumn);
 }
 
-void frmIndexes::showDatasource() {
+void frmIndexes::showDatasourceNode() {
     fraDetails->HideOthers(fraDatasource);
-    txtUsername->setText(basGlobal::gUsername);
-    txtTimeOut->setText(QString::number(basGlobal::gConnection.ConnectionTimeout()));
+    showDatasource(basGlobal::gConnection.ConnectionTimeout());
     fraDetails->Show(fraDatasource);
-    showVersion();
+    showVersion(true);
 }

@@ -1,5 +1,6 @@
 #include "frmTriggers.h"
 #include "SqlText.h"
+#include "SystemFilter.h"
 #include "TriggerType.h"
 #include "basGlobal.h"
 #include "frmAddTrigger.h"
@@ -57,6 +58,16 @@ frmTriggers::frmTriggers(QWidget* parent) : ObjectBrowser(triggersKind(), parent
 void frmTriggers::cmdCreateTrig_Click() {
     platform::trap(where(QStringLiteral("cmdCreateTrig_Click")),
                    [] { forms::Show(forms::DefaultInstance<frmAddTrigger>()); });
+}
+
+// Modern servers mark the triggers they make for a constraint as internal, whatever their name
+// (RI_ConstraintTrigger_..., Unique_ConstraintTrigger_...).
+QString frmTriggers::ListQuery(bool showSystem) const {
+    if (showSystem || !basGlobal::gServerProfile.modern()) return ObjectBrowser::ListQuery(showSystem);
+    return QStringLiteral("SELECT * FROM corvane_triggers WHERE ") +
+           SystemConditions(kind().nameColumn, kind().oidColumn, kind().furtherHiddenPrefixes) +
+           QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_trigger g WHERE g.oid OPERATOR(pg_catalog.=) trigger_oid "
+                          "AND g.tgisinternal) ORDER BY trigger_name");
 }
 
 void frmTriggers::FillDetails(ado::Recordset& row) {

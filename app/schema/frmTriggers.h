@@ -1,7 +1,7 @@
 #pragma once
 // The trigger browser: the triggers of the database with their table, function and type in
-// words; create, drop on its table, comment. The server's foreign-key triggers stay hidden
-// unless "Show System" is ticked.
+// words; create, drop on its table, comment. The server's own triggers (those enforcing foreign
+// keys and deferred unique constraints) stay hidden unless "Show System" is ticked.
 #include "ObjectBrowser.h"
 
 class QPushButton;
@@ -21,6 +21,7 @@ public:
     QPushButton* cmdRefresh = nullptr;
 
 protected:
+    QString ListQuery(bool showSystem) const override;
     void FillDetails(ado::Recordset& row) override;
     QString DropStatement() const override;
 };

@@ -1,4 +1,5 @@
 #include "QueryAnalysis.h"
+#include "SqlLexer.h"
 #include "platform/err/Err.h"
 #include <QStringList>
 
@@ -44,6 +45,19 @@ qsizetype clauseEnd(const QString& upper, qsizetype from, std::initializer_list<
 
 QString untab(QString s) { return s.replace(QLatin1Char('\t'), QLatin1Char(' ')); }
 
+// The statement's first word, past blanks and comments: only a plain SELECT has the one FROM
+// the analysis reads (a WITH query's first FROM may lie inside one of its own queries).
+bool startsWithSelect(const QString& text) {
+    for (qsizetype at = 0; at < text.size();) {
+        const basMisc::SqlToken t = basMisc::NextSqlToken(text, at);
+        if (!t.isFiller())
+            return t.kind == basMisc::SqlToken::Word &&
+                   QStringView(text).mid(t.start, t.size()).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0;
+        at = t.end;
+    }
+    return false;
+}
+
 } // namespace
 
 QueryAnalysis AnalyseQuery(const QString& source, const TableTest& isPlainTable) {
@@ -53,6 +67,7 @@ QueryAnalysis AnalyseQuery(const QString& source, const TableTest& isPlainTable)
     // A closing semicolon is not part of the last clause.
     QString text = source;
     while (!text.isEmpty() && (text.back().isSpace() || text.back() == QLatin1Char(';'))) text.chop(1);
+    if (!startsWithSelect(text)) return r;
     const QString copy = workingCopy(text);
     const QString upper = copy.toUpper();
 

@@ -14,7 +14,8 @@ struct QueryAnalysis {
 
 // `isPlainTable` is asked last, with the table as written and with its enclosing double quotes
 // removed; the viewer asks the catalogue (views and materialized views are not plain tables).
-// Sets, joins, aliases and functions in FROM are decided from the text. Raises platform::Error
+// Only a statement that begins with SELECT qualifies (WITH, VALUES, TABLE and a parenthesised
+// query do not). Sets, joins, aliases and functions in FROM are decided from the text. Raises platform::Error
 // for a text the analysis cannot take (longer than 32767 characters, a FROM clause with no
 // table in it).
 using TableTest = std::function<bool(const QString& asWritten, const QString& bare)>;

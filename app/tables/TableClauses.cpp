@@ -67,6 +67,11 @@ QString SerialFragment(const QString& column, const QString& table, bool quotedS
 
 QString CreateSequenceStatement(const QString& table) { return QStringLiteral("CREATE SEQUENCE ") + SerialSequence(table); }
 
+QString SerialOwnedStatement(const QString& table, const QString& column) {
+    return QStringLiteral("ALTER SEQUENCE ") + SerialSequence(table) + QStringLiteral(" OWNED BY ") + basMisc::QuoteIdent(table) +
+           QLatin1Char('.') + basMisc::QuoteIdent(column);
+}
+
 QString CreateTablePreview(const TableDesign& d) {
     QString s = QStringLiteral("CREATE TABLE ") + basMisc::QuoteIdent(d.name) + QStringLiteral(" (");
     auto lines = [&s](const QStringList& items) {

@@ -47,6 +47,9 @@ QString SerialSequence(const QString& table);
 // inside the literal, so a mixed-case table name reaches its sequence.
 QString SerialFragment(const QString& column, const QString& table, bool quotedSequence);
 QString CreateSequenceStatement(const QString& table);
+// Ties the serial column's sequence to its column, so that dropping the table (or the column)
+// drops the sequence too; servers after 7.x only.
+QString SerialOwnedStatement(const QString& table, const QString& column);
 
 struct TableDesign {
     QString name;

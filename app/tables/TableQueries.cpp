@@ -110,7 +110,7 @@ QString TablesQuery(bool showSystemTables) {
         return TableColumns7 + QStringLiteral(" WHERE ") + userFilter(QStringLiteral("table_oid"), QStringLiteral("table_name")) +
                QStringLiteral(" ORDER BY table_name");
     }
-    return QStringLiteral("SELECT CASE WHEN pg_catalog.count(*) OVER (PARTITION BY c.relname) > 1 THEN ") +
+    return QStringLiteral("SELECT CASE WHEN NOT pg_catalog.pg_table_is_visible(c.oid) THEN ") +
            cat(cat(text(QStringLiteral("n.nspname")), QStringLiteral("'.'")), text(QStringLiteral("c.relname"))) +
            QStringLiteral(" ELSE ") + text(QStringLiteral("c.relname")) +
            QStringLiteral(" END AS table_name, c.oid AS table_oid, pg_catalog.pg_get_userbyid(c.relowner) AS table_owner, "

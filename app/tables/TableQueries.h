@@ -11,7 +11,8 @@ namespace tables {
 // One row per table: table_name, table_oid, table_owner, table_acl, table_has_indexes,
 // table_has_rules, table_is_shared, table_has_triggers, table_has_primarykey, table_comments;
 // on newer servers also table_schema and table_relname, and table_name is qualified by its
-// schema where two schemas on the search path hold a table of that name.
+// schema where the bare name would reach another relation (a table of an earlier schema on
+// the search path, or a view, sequence or anything else of that name there).
 QString TablesQuery(bool showSystemTables);
 // The children of one listed table, by its table_oid, each kind in the order its nodes stand.
 // The 7.x key texts find the table by its name (its table_name), as that server's views give it.

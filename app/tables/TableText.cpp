@@ -1,4 +1,6 @@
 #include "TableText.h"
+#include "SqlText.h"
+#include <QRegularExpression>
 
 namespace tables {
 
@@ -25,6 +27,13 @@ QString NumberedLines(const QStringList& items) {
 
 bool IsSystemTable(const QString& name) {
     return name.startsWith(QLatin1String("pg_")) || name.startsWith(QLatin1String("corvane_"));
+}
+
+QString TableLabel(const QString& schema, const QString& name, bool qualified) {
+    static const QRegularExpression plain(QStringLiteral("^[a-z_][a-z0-9_$]*$"));
+    auto part = [](const QString& p) { return plain.match(p).hasMatch() ? p : basMisc::QuoteIdent(p); };
+    if (qualified) return part(schema) + QLatin1Char('.') + part(name);
+    return name.contains(QLatin1Char('.')) || name.contains(QLatin1Char('"')) ? basMisc::QuoteIdent(name) : name;
 }
 
 bool IsUnreadable(const QString& name) {

@@ -20,6 +20,11 @@ QString NumberedLines(const QStringList& items);
 
 // Tables the commands leave alone: names beginning "pg_" or "corvane_", exactly.
 bool IsSystemTable(const QString& name);
+// A table's node text on servers with schemas: the bare name where it reaches this table, else
+// schema and name joined by a dot. A part is written as a quoted name where it is not a plain
+// lower-case identifier, and a bare name holding a dot or a double quote is quoted too, so that
+// no two tables share a text (a table s1.dup and a table named "s1.dup").
+QString TableLabel(const QString& schema, const QString& name, bool qualified);
 // The three tables no statement may read (View Data and the row count refuse them).
 bool IsUnreadable(const QString& name);
 

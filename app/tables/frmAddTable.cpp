@@ -1,4 +1,5 @@
 #include "frmAddTable.h"
+#include "MakeControl.h"
 #include "SqlHelpers.h"
 #include "SqlText.h"
 #include "Statements.h"
@@ -35,19 +36,7 @@ const QString Serial = QStringLiteral("serial");
 
 void refuse(const QString& text) { ui::MsgBox(text, ui::vbExclamation | ui::vbOKOnly, QStringLiteral("Error")); }
 
-QPushButton* button(const QString& name, const QString& caption, const QString& tip) {
-    auto* b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    return b;
-}
-
-QListWidget* list(const QString& name, const QString& tip) {
-    auto* l = new QListWidget;
-    l->setObjectName(name);
-    l->setToolTip(tip);
-    return l;
-}
+QListWidget* list(const QString& name, const QString& tip) { return basMisc::MakeControl<QListWidget>(name, tip); }
 
 QStringList entries(const QListWidget* l) {
     QStringList out;
@@ -61,53 +50,52 @@ frmAddTable::frmAddTable(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Table Designer"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    txtTable = new QLineEdit;
-    txtTable->setObjectName(QStringLiteral("txtTable"));
-    txtTable->setToolTip(QStringLiteral("Enter a name for the new Table"));
-    txtColumnName = new QLineEdit;
-    txtColumnName->setObjectName(QStringLiteral("txtColumnName"));
-    txtColumnName->setToolTip(QStringLiteral("Enter a name for the new Column"));
-    cboColumnType = new QComboBox;
-    cboColumnType->setObjectName(QStringLiteral("cboColumnType"));
-    cboColumnType->setToolTip(QStringLiteral("Select the data type for the new column"));
-    txtLength2 = new QLineEdit(QStringLiteral("1"));
-    txtLength2->setObjectName(QStringLiteral("txtLength2"));
-    txtLength2->setToolTip(QStringLiteral("Specify the length of the new column"));
-    udLength2 = new UpDown(txtLength2, 1, 1000);
-    udLength2->setObjectName(QStringLiteral("udLength2"));
-    txtLength = new QLineEdit(QStringLiteral("1"));
-    txtLength->setObjectName(QStringLiteral("txtLength"));
-    txtLength->setToolTip(QStringLiteral("Specify the length of the new column"));
-    udLength = new UpDown(txtLength, 0, 10485760);
-    udLength->setObjectName(QStringLiteral("udLength"));
-    chkColumnNull = new QCheckBox(QStringLiteral("Restrict null values?"));
-    chkColumnNull->setObjectName(QStringLiteral("chkColumnNull"));
-    chkColumnNull->setToolTip(QStringLiteral("Select to specify that data is required"));
+    txtTable = basMisc::MakeControl<QLineEdit>(QStringLiteral("txtTable"), QStringLiteral("Enter a name for the new Table"));
+    txtColumnName = basMisc::MakeControl<QLineEdit>(QStringLiteral("txtColumnName"),
+                                                    QStringLiteral("Enter a name for the new Column"));
+    cboColumnType = basMisc::MakeControl<QComboBox>(QStringLiteral("cboColumnType"),
+                                                    QStringLiteral("Select the data type for the new column"));
+    txtLength2 = basMisc::MakeControl<QLineEdit>(QStringLiteral("txtLength2"),
+                                                 QStringLiteral("Specify the length of the new column"), QStringLiteral("1"));
+    udLength2 = basMisc::MakeControl<UpDown>(QStringLiteral("udLength2"), QString(), txtLength2, 1, 1000);
+    txtLength = basMisc::MakeControl<QLineEdit>(QStringLiteral("txtLength"),
+                                                QStringLiteral("Specify the length of the new column"), QStringLiteral("1"));
+    udLength = basMisc::MakeControl<UpDown>(QStringLiteral("udLength"), QString(), txtLength, 0, 10485760);
+    chkColumnNull = basMisc::MakeControl<QCheckBox>(QStringLiteral("chkColumnNull"),
+                                                    QStringLiteral("Select to specify that data is required"), QStringLiteral("Restrict null values?"));
     chkColumnNull->setLayoutDirection(Qt::RightToLeft);   // caption on the left
-    chkPrimaryKey = new QCheckBox(QStringLiteral("Primary Key?"));
-    chkPrimaryKey->setObjectName(QStringLiteral("chkPrimaryKey"));
-    chkPrimaryKey->setToolTip(QStringLiteral("Select to specify that this column is the primary key."));
+    chkPrimaryKey = basMisc::MakeControl<QCheckBox>(QStringLiteral("chkPrimaryKey"),
+                                                    QStringLiteral("Select to specify that this column is the primary key."), QStringLiteral("Primary Key?"));
     chkPrimaryKey->setLayoutDirection(Qt::RightToLeft);
-    txtDefault = new QLineEdit;
-    txtDefault->setObjectName(QStringLiteral("txtDefault"));
-    txtDefault->setToolTip(QStringLiteral("Enter a default value for the new Column"));
+    txtDefault = basMisc::MakeControl<QLineEdit>(QStringLiteral("txtDefault"),
+                                                 QStringLiteral("Enter a default value for the new Column"));
 
-    cmdAddColumn = button(QStringLiteral("cmdAddColumn"), QStringLiteral("&Add"), QStringLiteral("Add the new Column to the Table definition"));
-    cmdDeleteColumn = button(QStringLiteral("cmdDeleteColumn"), QStringLiteral("D&el"), QStringLiteral("Delete the selected Column from the Table definition"));
-    cmdDown = button(QStringLiteral("cmdDown"), QStringLiteral("D&own"), QStringLiteral("Move the selected Column down the list"));
-    cmdUp = button(QStringLiteral("cmdUp"), QStringLiteral("&Up"), QStringLiteral("Move the selected Column up the list"));
-    cmdAddConstraint = button(QStringLiteral("cmdAddConstraint"), QStringLiteral("Add"), QStringLiteral("Add the entered constraint"));
-    cmdDeleteConstraint = button(QStringLiteral("cmdDeleteConstraint"), QStringLiteral("Del"), QStringLiteral("Remove the selected constraint"));
-    cmdDownConstraint = button(QStringLiteral("cmdDownConstraint"), QStringLiteral("Down"), QStringLiteral("Move the selected constraint down the list"));
-    cmdUpConstraint = button(QStringLiteral("cmdUpConstraint"), QStringLiteral("Up"), QStringLiteral("Move the selected constraint up the list"));
-    cmdAddInherit = button(QStringLiteral("cmdAddInherit"), QStringLiteral("Add"), QStringLiteral("Add the selected Table to the Inherit list"));
-    cmdDeleteInherit = button(QStringLiteral("cmdDeleteInherit"), QStringLiteral("Del"), QStringLiteral("Remove the selected Table from the Inherit list"));
-    cmdDownInherit = button(QStringLiteral("cmdDownInherit"), QStringLiteral("Down"), QStringLiteral("Move the selected table down the Inherit list"));
-    cmdUpInherit = button(QStringLiteral("cmdUpInherit"), QStringLiteral("Up"), QStringLiteral("Move the selected Table up the Inherit list"));
-    cmdCreate = button(QStringLiteral("cmdCreate"), QStringLiteral("&Create Table"), QStringLiteral("Creates the new Table"));
-    kxsTables = new Kx_AdoSelector;
-    kxsTables->setObjectName(QStringLiteral("kxsTables"));
-    kxsTables->setToolTip(QStringLiteral("Select a Table to be inherited by the new table"));
+    // the buttons, each named, with its tip and handler
+    const struct {
+        QPushButton*& button;
+        const char *name, *caption, *tip;
+        void (frmAddTable::*handler)();
+    } buttons[] = {
+        {cmdAddColumn, "cmdAddColumn", "&Add", "Add the new Column to the Table definition", &frmAddTable::cmdAddColumn_Click},
+        {cmdDeleteColumn, "cmdDeleteColumn", "D&el", "Delete the selected Column from the Table definition", &frmAddTable::cmdDeleteColumn_Click},
+        {cmdDown, "cmdDown", "D&own", "Move the selected Column down the list", &frmAddTable::cmdDown_Click},
+        {cmdUp, "cmdUp", "&Up", "Move the selected Column up the list", &frmAddTable::cmdUp_Click},
+        {cmdAddConstraint, "cmdAddConstraint", "Add", "Add the entered constraint", &frmAddTable::cmdAddConstraint_Click},
+        {cmdDeleteConstraint, "cmdDeleteConstraint", "Del", "Remove the selected constraint", &frmAddTable::cmdDeleteConstraint_Click},
+        {cmdDownConstraint, "cmdDownConstraint", "Down", "Move the selected constraint down the list", &frmAddTable::cmdDownConstraint_Click},
+        {cmdUpConstraint, "cmdUpConstraint", "Up", "Move the selected constraint up the list", &frmAddTable::cmdUpConstraint_Click},
+        {cmdAddInherit, "cmdAddInherit", "Add", "Add the selected Table to the Inherit list", &frmAddTable::cmdAddInherit_Click},
+        {cmdDeleteInherit, "cmdDeleteInherit", "Del", "Remove the selected Table from the Inherit list", &frmAddTable::cmdDeleteInherit_Click},
+        {cmdDownInherit, "cmdDownInherit", "Down", "Move the selected table down the Inherit list", &frmAddTable::cmdDownInherit_Click},
+        {cmdUpInherit, "cmdUpInherit", "Up", "Move the selected Table up the Inherit list", &frmAddTable::cmdUpInherit_Click},
+        {cmdCreate, "cmdCreate", "&Create Table", "Creates the new Table", &frmAddTable::cmdCreate_Click},
+    };
+    for (const auto& b : buttons) {
+        b.button = basMisc::MakeControl<QPushButton>(QLatin1String(b.name), QLatin1String(b.tip), QLatin1String(b.caption));
+        connect(b.button, &QPushButton::clicked, this, [this, h = b.handler] { (this->*h)(); });
+    }
+    kxsTables = basMisc::MakeControl<Kx_AdoSelector>(QStringLiteral("kxsTables"),
+                                                     QStringLiteral("Select a Table to be inherited by the new table"));
     lstColumns = list(QStringLiteral("lstColumns"), QStringLiteral("Displays the current Column definitions for the new Table"));
     lstConstraints = list(QStringLiteral("lstConstraints"), QStringLiteral("Displays the list of Constraints"));
     lstInherits = list(QStringLiteral("lstInherits"), QStringLiteral("Displays the list of Inherited Tables"));
@@ -166,16 +154,6 @@ frmAddTable::frmAddTable(QWidget* parent) : QWidget(parent) {
 
     connect(txtTable, &QLineEdit::textChanged, this, [this] { txtTable_Change(); });
     connect(cboColumnType, &QComboBox::activated, this, [this] { cboColumnType_Click(); });
-    const std::pair<QPushButton*, void (frmAddTable::*)()> clicks[] = {
-        {cmdAddColumn, &frmAddTable::cmdAddColumn_Click},         {cmdDeleteColumn, &frmAddTable::cmdDeleteColumn_Click},
-        {cmdUp, &frmAddTable::cmdUp_Click},                       {cmdDown, &frmAddTable::cmdDown_Click},
-        {cmdAddConstraint, &frmAddTable::cmdAddConstraint_Click}, {cmdDeleteConstraint, &frmAddTable::cmdDeleteConstraint_Click},
-        {cmdUpConstraint, &frmAddTable::cmdUpConstraint_Click},   {cmdDownConstraint, &frmAddTable::cmdDownConstraint_Click},
-        {cmdAddInherit, &frmAddTable::cmdAddInherit_Click},       {cmdDeleteInherit, &frmAddTable::cmdDeleteInherit_Click},
-        {cmdUpInherit, &frmAddTable::cmdUpInherit_Click},         {cmdDownInherit, &frmAddTable::cmdDownInherit_Click},
-        {cmdCreate, &frmAddTable::cmdCreate_Click},
-    };
-    for (const auto& [b, handler] : clicks) connect(b, &QPushButton::clicked, this, [this, h = handler] { (this->*h)(); });
     Form_Load();
 }
 
@@ -233,12 +211,14 @@ QString frmAddTable::serialFragment() const {
 }
 
 // Servers with schemas check the default's sequence when the table is made, so the sequence
-// comes first there; 7.x servers take them in the designer's own order.
+// comes first there, and is then owned by its column as a serial column's is; 7.x servers take
+// them in the designer's own order.
 QStringList frmAddTable::statements() const {
     const QString create = tables::CreateTableStatement(design());
     if (SerialColumn.isEmpty()) return {create};
     const QString sequence = tables::CreateSequenceStatement(txtTable->text());
-    if (basGlobal::gServerProfile.modern()) return {sequence, create};
+    if (basGlobal::gServerProfile.modern())
+        return {sequence, create, tables::SerialOwnedStatement(txtTable->text(), SerialColumn)};
     return {create, sequence};
 }
 
@@ -247,8 +227,10 @@ void frmAddTable::Gen_SQL() {
         QString preview = tables::CreateTablePreview(design());
         if (!SerialColumn.isEmpty()) {
             const QString sequence = tables::CreateSequenceStatement(txtTable->text()) + QStringLiteral(";");
-            preview = basGlobal::gServerProfile.modern() ? sequence + QStringLiteral("\r\n") + preview
-                                                          : preview + QStringLiteral(";\r\n") + sequence;
+            preview = basGlobal::gServerProfile.modern()
+                          ? sequence + QStringLiteral("\r\n") + preview + QStringLiteral(";\r\n") +
+                                tables::SerialOwnedStatement(txtTable->text(), SerialColumn) + QStringLiteral(";")
+                          : preview + QStringLiteral(";\r\n") + sequence;
         }
         basMisc::SetSQLView(preview);
     });

@@ -6,22 +6,15 @@
 #include "Status.h"
 #include "TableQueries.h"
 #include "TableText.h"
-#include "PopupTrigger.h"
 #include "basGlobal.h"
 #include "platform/err/Err.h"
-#include "platform/forms/Layout.h"
-#include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
-#include <algorithm>
 
 namespace {
 
@@ -50,10 +43,9 @@ QString frmTables::TableInfo::quoted() const {
     return basMisc::QuoteIdent(name);
 }
 
-frmTables::frmTables(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("frmTables"));
-    setWindowTitle(QStringLiteral("Tables"));
-    setAttribute(Qt::WA_DeleteOnClose);
+frmTables::frmTables(QWidget* parent)
+    : TreeBrowser(QStringLiteral("frmTables"), QStringLiteral("Tables"), QStringLiteral("Browse the table and column definitions"),
+                  QStringLiteral("mnuCTXTables"), parent) {
     buildControls();
     Form_Load();
 }
@@ -61,67 +53,36 @@ frmTables::frmTables(QWidget* parent) : QWidget(parent) {
 frmTables::~frmTables() { Form_Unload(); }
 
 void frmTables::buildControls() {
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(3, 3, 3, 3);
-
-    auto* left = new QVBoxLayout;
-    auto button = [&](QPushButton*& b, const QString& name, const QString& caption, const QString& tip) {
-        b = new QPushButton(caption);
-        b->setObjectName(name);
-        b->setToolTip(tip);
-        b->setFixedHeight(forms::TwipsToPixels(330));
-        left->addWidget(b);
+    const struct {
+        QPushButton*& button;
+        const char *name, *caption, *tip;
+        void (frmTables::*handler)();
+    } buttons[] = {
+        {cmdAddTable, "cmdAddTable", "&Create Table", "Create a new table", &frmTables::cmdAddTable_Click},
+        {cmdRenTable, "cmdRenTable", "&Rename Table", "Rename the selected table", &frmTables::cmdRenTable_Click},
+        {cmdDropTable, "cmdDropTable", "&Drop Table", "Drop the selected table", &frmTables::cmdDropTable_Click},
+        {cmdData, "cmdData", "View Da&ta", "View the data in the selected table", &frmTables::cmdData_Click},
+        {cmdRenColumn, "cmdRenColumn", "Re&name Column", "Rename the selected column", &frmTables::cmdRenColumn_Click},
+        {cmdAddColumn, "cmdAddColumn", "&Add Column", "Add a new column to the selected table.", &frmTables::cmdAddColumn_Click},
+        {cmdComment, "cmdComment", "&Edit Comment", "Edit the comment for the selected object.", &frmTables::cmdComment_Click},
+        {cmdRefresh, "cmdRefresh", "Re&fresh", "Reload the table definitions from the database", &frmTables::cmdRefresh_Click},
     };
-    button(cmdAddTable, QStringLiteral("cmdAddTable"), QStringLiteral("&Create Table"), QStringLiteral("Create a new table"));
-    button(cmdRenTable, QStringLiteral("cmdRenTable"), QStringLiteral("&Rename Table"), QStringLiteral("Rename the selected table"));
-    button(cmdDropTable, QStringLiteral("cmdDropTable"), QStringLiteral("&Drop Table"), QStringLiteral("Drop the selected table"));
-    button(cmdData, QStringLiteral("cmdData"), QStringLiteral("View Da&ta"), QStringLiteral("View the data in the selected table"));
-    button(cmdRenColumn, QStringLiteral("cmdRenColumn"), QStringLiteral("Re&name Column"), QStringLiteral("Rename the selected column"));
-    button(cmdAddColumn, QStringLiteral("cmdAddColumn"), QStringLiteral("&Add Column"), QStringLiteral("Add a new column to the selected table."));
-    button(cmdComment, QStringLiteral("cmdComment"), QStringLiteral("&Edit Comment"), QStringLiteral("Edit the comment for the selected object."));
-    button(cmdRefresh, QStringLiteral("cmdRefresh"), QStringLiteral("Re&fresh"), QStringLiteral("Reload the table definitions from the database"));
-    // the designed width, or more where the captions need it
-    int buttonWidth = forms::TwipsToPixels(1380);
-    for (QPushButton* b : {cmdAddTable, cmdRenTable, cmdDropTable, cmdData, cmdRenColumn, cmdAddColumn, cmdComment, cmdRefresh})
-        buttonWidth = std::max(buttonWidth, b->sizeHint().width());
-    for (QPushButton* b : {cmdAddTable, cmdRenTable, cmdDropTable, cmdData, cmdRenColumn, cmdAddColumn, cmdComment, cmdRefresh})
-        b->setFixedWidth(buttonWidth);
-    Frame1 = new QGroupBox(QStringLiteral("Show System:"));
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFixedWidth(buttonWidth);
-    auto* system = new QVBoxLayout(Frame1);
-    chkTables = new QCheckBox(QStringLiteral("Tables"));
-    chkTables->setObjectName(QStringLiteral("chkTables"));
-    chkTables->setToolTip(QStringLiteral("Select to view system tables"));
-    chkFields = new QCheckBox(QStringLiteral("Columns"));
-    chkFields->setObjectName(QStringLiteral("chkFields"));
-    chkFields->setToolTip(QStringLiteral("Select to view system columns"));
-    system->addWidget(chkTables);
-    system->addWidget(chkFields);
-    left->addWidget(Frame1);
-    left->addStretch(1);
-    outer->addLayout(left);
+    for (const auto& b : buttons)
+        b.button = addButton(QString::fromLatin1(b.name), QString::fromLatin1(b.caption), QString::fromLatin1(b.tip),
+                             [this, h = b.handler] { (this->*h)(); });
+    chkTables = addSystemBox(QStringLiteral("chkTables"), QStringLiteral("Tables"), QStringLiteral("Select to view system tables"),
+                             [this] { chkTables_Click(); });
+    chkFields = addSystemBox(QStringLiteral("chkFields"), QStringLiteral("Columns"), QStringLiteral("Select to view system columns"),
+                             [this] { chkFields_Click(); });
 
-    trvBrowser = new KeyedTree;
-    trvBrowser->setObjectName(QStringLiteral("trvBrowser"));
-    trvBrowser->setToolTip(QStringLiteral("Browse the table and column definitions"));
     trvBrowser->setImages({nodePicture(QColor(0x40, 0x60, 0xa0), QStringLiteral("D")), nodePicture(QColor(0x30, 0x80, 0x40), QStringLiteral("T")),
                            nodePicture(QColor(0x70, 0x70, 0x70), QStringLiteral("F")), nodePicture(QColor(0xb0, 0x70, 0x10), QStringLiteral("C")),
                            nodePicture(QColor(0x90, 0x30, 0x90), QStringLiteral("O")), nodePicture(QColor(0xb0, 0x20, 0x20), QStringLiteral("P")),
                            nodePicture(QColor(0x20, 0x80, 0x90), QStringLiteral("U"))});
-    outer->addWidget(trvBrowser, 1);
+    connect(trvBrowser, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* n) { trvBrowser_Expand(n); });
 
-    fraDetails = new FrameStack;
-    fraDetails->setFixedWidth(forms::TwipsToPixels(3660));
     QFormLayout* f = nullptr;
-    fraDatasource = details::Frame(QStringLiteral("Datasource Details"), QStringLiteral("fraDatasource"), f);
-    txtUsername = details::LineBox(f, QStringLiteral("Username"), QStringLiteral("txtUsername"));
-    txtTimeOut = details::LineBox(f, QStringLiteral("Timeout"), QStringLiteral("txtTimeOut"));
-    txtdbVer = details::LineBox(f, QStringLiteral("DBMS"), QStringLiteral("txtdbVer"));
-    txtPlatform = details::LineBox(f, QStringLiteral("Platform"), QStringLiteral("txtPlatform"));
-    txtCompiler = details::LineBox(f, QStringLiteral("Compiler"), QStringLiteral("txtCompiler"));
-
-    fraTable = details::Frame(QStringLiteral("Table Details"), QStringLiteral("fraTable"), f);
+    fraTable = addFrame(QStringLiteral("Table Details"), QStringLiteral("fraTable"), f);
     txtOID = details::LineBox(f, QStringLiteral("OID"), QStringLiteral("txtOID"));
     txtOwner = details::LineBox(f, QStringLiteral("Owner"), QStringLiteral("txtOwner"));
     txtPermissions = details::LineBox(f, QStringLiteral("ACL"), QStringLiteral("txtPermissions"));
@@ -133,7 +94,7 @@ void frmTables::buildControls() {
     txtPrimaryKey = details::LineBox(f, QStringLiteral("Primary Key?"), QStringLiteral("txtPrimaryKey"));
     txtComments = details::TextBox(f, QStringLiteral("Comments"), QStringLiteral("txtComments"));
 
-    fraColumn = details::Frame(QStringLiteral("Column Details"), QStringLiteral("fraColumn"), f);
+    fraColumn = addFrame(QStringLiteral("Column Details"), QStringLiteral("fraColumn"), f);
     txtColOID = details::LineBox(f, QStringLiteral("OID"), QStringLiteral("txtColOID"));
     txtNumber = details::LineBox(f, QStringLiteral("Number"), QStringLiteral("txtNumber"));
     txtLength = details::LineBox(f, QStringLiteral("Length"), QStringLiteral("txtLength"));
@@ -142,61 +103,28 @@ void frmTables::buildControls() {
     txtDefault = details::LineBox(f, QStringLiteral("Default"), QStringLiteral("txtDefault"));
     txtColComments = details::TextBox(f, QStringLiteral("Comments"), QStringLiteral("txtColComments"));
 
-    fraCheck = details::Frame(QStringLiteral("Check Details"), QStringLiteral("fraCheck"), f);
+    fraCheck = addFrame(QStringLiteral("Check Details"), QStringLiteral("fraCheck"), f);
     txtCheckOID = details::LineBox(f, QStringLiteral("Check OID"), QStringLiteral("txtCheckOID"));
     txtCheckDefinition = details::TextBox(f, QStringLiteral("Check Definition"), QStringLiteral("txtCheckDefinition"));
     txtCheckComments = details::TextBox(f, QStringLiteral("Comments"), QStringLiteral("txtCheckComments"));
 
-    fraForeign = details::Frame(QStringLiteral("Foreign Key Details"), QStringLiteral("fraForeign"), f);
+    fraForeign = addFrame(QStringLiteral("Foreign Key Details"), QStringLiteral("fraForeign"), f);
     txtForeignOID = details::LineBox(f, QStringLiteral("Trigger OID"), QStringLiteral("txtForeignOID"));
     txtForeignTable = details::LineBox(f, QStringLiteral("Foreign Table"), QStringLiteral("txtForeignTable"));
     txtLocalColumns = details::TextBox(f, QStringLiteral("Local Columns"), QStringLiteral("txtLocalColumns"));
     txtForeignColumns = details::TextBox(f, QStringLiteral("Foreign Columns"), QStringLiteral("txtForeignColumns"));
     txtForeignComments = details::TextBox(f, QStringLiteral("Comments"), QStringLiteral("txtForeignComments"));
 
-    fraPrimary = details::Frame(QStringLiteral("Primary Key Details"), QStringLiteral("fraPrimary"), f);
+    fraPrimary = addFrame(QStringLiteral("Primary Key Details"), QStringLiteral("fraPrimary"), f);
     txtPrimaryOID = details::LineBox(f, QStringLiteral("Index OID"), QStringLiteral("txtPrimaryOID"));
     txtPrimaryColumns = details::TextBox(f, QStringLiteral("Columns"), QStringLiteral("txtPrimaryColumns"));
     txtPrimaryComments = details::TextBox(f, QStringLiteral("Comments"), QStringLiteral("txtPrimaryComments"));
 
-    fraUnique = details::Frame(QStringLiteral("Unique Constraint Details"), QStringLiteral("fraUnique"), f);
+    fraUnique = addFrame(QStringLiteral("Unique Constraint Details"), QStringLiteral("fraUnique"), f);
     txtUniqueOID = details::LineBox(f, QStringLiteral("Index OID"), QStringLiteral("txtUniqueOID"));
     txtUniqueColumns = details::TextBox(f, QStringLiteral("Columns"), QStringLiteral("txtUniqueColumns"));
     txtUniqueComments = details::TextBox(f, QStringLiteral("Comments"), QStringLiteral("txtUniqueComments"));
-
-    for (QWidget* w : {fraDatasource, fraTable, fraColumn, fraCheck, fraForeign, fraPrimary, fraUnique}) fraDetails->Add(w);
-    outer->addWidget(fraDetails);
-
-    connect(cmdAddTable, &QPushButton::clicked, this, [this] { cmdAddTable_Click(); });
-    connect(cmdRenTable, &QPushButton::clicked, this, [this] { cmdRenTable_Click(); });
-    connect(cmdDropTable, &QPushButton::clicked, this, [this] { cmdDropTable_Click(); });
-    connect(cmdData, &QPushButton::clicked, this, [this] { cmdData_Click(); });
-    connect(cmdRenColumn, &QPushButton::clicked, this, [this] { cmdRenColumn_Click(); });
-    connect(cmdAddColumn, &QPushButton::clicked, this, [this] { cmdAddColumn_Click(); });
-    connect(cmdComment, &QPushButton::clicked, this, [this] { cmdComment_Click(); });
-    connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
-    connect(chkTables, &QCheckBox::clicked, this, [this] { chkTables_Click(); });
-    connect(chkFields, &QCheckBox::clicked, this, [this] { chkFields_Click(); });
-    connect(trvBrowser, &KeyedTree::NodeClick, this, [this](QTreeWidgetItem* n) { trvBrowser_NodeClick(n); });
-    connect(trvBrowser, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* n) { trvBrowser_Expand(n); });
-    basMisc::PopupOnRightButtonUp(trvBrowser, QStringLiteral("mnuCTXTables"));
-}
-
-void frmTables::Form_Load() {
-    platform::trap(QStringLiteral("frmTables, Form_Load"), [this] {
-        forms::SetTwipsSize(this, 8325, 4455, 8325, 4455);
-        // the tree, which every button acts on, has the focus first
-        trvBrowser->setFocus();
-        basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
-        cmdRefresh_Click();
-    });
-}
-
-
-
-void frmTables::closeEvent(QCloseEvent* e) {
-    Form_Unload();
-    e->accept();
+    FinishControls();
 }
 
 void frmTables::Form_Unload() {
@@ -221,29 +149,12 @@ void frmTables::chkFields_Click() {
     platform::trap(QStringLiteral("frmTables, chkFields_Click"), [this] { cmdRefresh_Click(); });
 }
 
-QString frmTables::rootKey() const { return QStringLiteral("D:") + basGlobal::gDatasource; }
-
 void frmTables::closeCached() {
     for (auto& [oid, c] : m_children)
         for (ado::Recordset* rs : {&c.rsColumns, &c.rsChecks, &c.rsForeignKeys, &c.rsPrimaryKeys, &c.rsUniques})
             if (rs->IsOpen()) rs->Close();
     m_children.clear();
     if (rsTables.IsOpen()) rsTables.Close();
-}
-
-// The server's version text in its three parts (a text without them fills what it has).
-void frmTables::showVersion() {
-    ado::Recordset rs = basMisc::OpenLogged(tables::VersionQuery());
-    const basMisc::VersionParts v = basMisc::SplitVersion(rs.EOF_() ? QString() : rs.Fields(QStringLiteral("version")).Text());
-    rs.Close();
-    txtdbVer->setText(v.dbms);
-    txtPlatform->setText(v.platform);
-    txtCompiler->setText(v.compiler);
-}
-
-void frmTables::showDatasource(int timeoutSeconds) {
-    txtUsername->setText(basGlobal::gUsername);
-    txtTimeOut->setText(QString::number(timeoutSeconds));
 }
 
 namespace {
@@ -286,7 +197,9 @@ void frmTables::cmdRefresh_Click() {
                 t.display = rsTables.cellText(r, cName);
                 t.name = schemas ? rsTables.cellText(r, cRel) : t.display;
                 t.schema = schemas ? rsTables.cellText(r, cSchema) : QString();
+                // the query qualifies a name that the search path would take elsewhere
                 t.qualified = schemas && t.display != t.name;
+                if (schemas) t.display = tables::TableLabel(t.schema, t.name, t.qualified);
                 if (QTreeWidgetItem* node = trvBrowser->AddUnder(root, QStringLiteral("T:") + oidText, t.display, 2)) {
                     // children are read when the node is first opened, so it offers to open
                     node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);

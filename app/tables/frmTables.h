@@ -5,12 +5,9 @@
 // per refresh; a table's children from five queries for that table alone when it is first
 // clicked or expanded, kept open so that later clicks are answered from memory. Reading them
 // per table keeps the first click on a database of ten thousand tables as quick as any other.
-#include "FrameStack.h"
-#include "KeyedTree.h"
-#include "Refreshable.h"
+#include "TreeBrowser.h"
 #include "platform/ado/Ado.h"
 #include <QHash>
-#include <QWidget>
 #include <unordered_map>
 
 class QCheckBox;
@@ -19,18 +16,17 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-class frmTables : public QWidget, public Refreshable {
+class frmTables : public TreeBrowser {
     Q_OBJECT
 public:
     explicit frmTables(QWidget* parent = nullptr);
     ~frmTables() override;
 
-    void Form_Load();
-    void Form_Unload();
+    void Form_Unload() override;
     void cmdRefresh_Click() override;
     void chkTables_Click();
     void chkFields_Click();
-    void trvBrowser_NodeClick(QTreeWidgetItem* node);
+    void trvBrowser_NodeClick(QTreeWidgetItem* node) override;
     // A table node opened in the tree: its children are read, the details stay as they are.
     void trvBrowser_Expand(QTreeWidgetItem* node);
 
@@ -50,8 +46,8 @@ public:
         QString schema;        // empty on servers without schemas
         bool qualified = false;
         QString display;       // the node's text
-        // The name for a statement: quoted, and qualified by its schema where the bare name is
-        // shared by two schemas on the search path.
+        // The name for a statement: quoted, and qualified by its schema where the bare name
+        // would reach another relation.
         QString quoted() const;
     };
     // The table of a "T:" node; nullptr for any other node.
@@ -68,16 +64,12 @@ public:
     // nullptr for a table whose children have not been read since the refresh.
     const TableChildren* childrenOf(quint32 tableOid) const;
 
-    KeyedTree* trvBrowser = nullptr;
-    FrameStack* fraDetails = nullptr;
     QPushButton *cmdAddTable = nullptr, *cmdRenTable = nullptr, *cmdDropTable = nullptr, *cmdData = nullptr,
                 *cmdRenColumn = nullptr, *cmdAddColumn = nullptr, *cmdComment = nullptr, *cmdRefresh = nullptr;
-    QGroupBox* Frame1 = nullptr;
     QCheckBox *chkTables = nullptr, *chkFields = nullptr;
 
-    QGroupBox *fraDatasource = nullptr, *fraTable = nullptr, *fraColumn = nullptr, *fraCheck = nullptr, *fraForeign = nullptr,
+    QGroupBox *fraTable = nullptr, *fraColumn = nullptr, *fraCheck = nullptr, *fraForeign = nullptr,
               *fraPrimary = nullptr, *fraUnique = nullptr;
-    QLineEdit *txtUsername = nullptr, *txtTimeOut = nullptr, *txtdbVer = nullptr, *txtPlatform = nullptr, *txtCompiler = nullptr;
     QLineEdit *txtOID = nullptr, *txtOwner = nullptr, *txtPermissions = nullptr, *txtRows = nullptr, *txtIndexes = nullptr,
               *txtRules = nullptr, *txtShared = nullptr, *txtTriggers = nullptr, *txtPrimaryKey = nullptr;
     QPlainTextEdit* txtComments = nullptr;
@@ -96,13 +88,8 @@ public:
     // The listed tables, open from a refresh to the next; their children are in m_children.
     ado::Recordset rsTables;
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
 private:
     void buildControls();
-    void showDatasource(int timeoutSeconds);
-    void showVersion();
     void closeCached();
     void loadChildren(QTreeWidgetItem* tableNode);
     void addNodes(QTreeWidgetItem* parent, ado::Recordset& rs, QChar kind, const QString& keyColumn, const QString& nameColumn,
@@ -117,7 +104,6 @@ private:
     void showKey(QTreeWidgetItem* node, QLineEdit* oid, QPlainTextEdit* columns, QPlainTextEdit* comments);
     // The selected table, or nullptr after the "not a table" message.
     const TableInfo* selectedTable();
-    QString rootKey() const;
 
     QHash<quint32, TableInfo> m_tables;            // by table OID
     std::unordered_map<quint32, TableChildren> m_children;   // by table OID; references stay valid

@@ -85,10 +85,11 @@ void frmTables::cmdDropTable_Click() {
             const QString key = KeyedTree::Key(trvBrowser->SelectedItem());
             const quint32 oid = key.mid(2).toUInt();
             basMisc::ExecuteChange(QStringLiteral("DROP TABLE ") + t->quoted());
-            // Only the dropped table's node goes; the rest of the tree stays as loaded.
-            trvBrowser->Remove(key);
+            // Only the dropped table's node goes; the rest of the tree stays as loaded, and the
+            // details follow the node selected in its place.
             m_tables.remove(oid);
             m_children.erase(oid);
+            FollowAfterRemove(key);
             basMisc::EndStatus();
         },
         [] { basMisc::EndStatus(); });

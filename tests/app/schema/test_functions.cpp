@@ -57,6 +57,23 @@ TEST_F(Functions, BodyOfAnyTextCreatedAndReadBackUnchanged) {
     EXPECT_EQ(w->boxText("txtKind"), "Function");
 }
 
+// All arguments, however many, with their names and defaults, and a set result as such.
+TEST_F(Functions, ArgumentsAndResultAsTheServerWritesThem) {
+    QStringList args;
+    for (int i = 1; i <= 17; ++i) args << QString("a%1 int4").arg(i);
+    db->psql("CREATE FUNCTION many(" + args.join(", ") + ") RETURNS SETOF int4 LANGUAGE sql AS 'SELECT 1';"
+             "CREATE FUNCTION pair(x text, y int4 DEFAULT 2, OUT z int4, OUT w text) LANGUAGE sql AS $$SELECT 1, 'a'$$;");
+    frmFunctions* w = forms::DefaultInstance<frmFunctions>();
+    pick(w->list(), "many");
+    const QStringList shown = w->boxText("txtArguments").split(", ");
+    EXPECT_EQ(shown.size(), 17);
+    EXPECT_EQ(shown.last(), "a17 integer");
+    EXPECT_EQ(w->boxText("txtReturns"), "SETOF integer");
+    pick(w->list(), "pair");
+    EXPECT_EQ(w->boxText("txtArguments"), "x text, y integer DEFAULT 2, OUT z integer, OUT w text");
+    EXPECT_EQ(w->boxText("txtReturns"), "record");
+}
+
 TEST_F(Functions, OverloadsProceduresAndAggregatesDroppedOneAtATime) {
     db->psql("CREATE FUNCTION extent(int4) RETURNS int4 LANGUAGE sql AS 'SELECT $1';"
              "CREATE FUNCTION extent(float8) RETURNS float8 LANGUAGE sql AS 'SELECT $1';"
@@ -67,10 +84,11 @@ TEST_F(Functions, OverloadsProceduresAndAggregatesDroppedOneAtATime) {
     EXPECT_EQ(entries(w->list()), (QStringList{"extent", "extent", "pgsum", "tidy", "total"}))
         << "pgsum is no built-in name; the helper set's functions are hidden";
 
+    // the server's own words for arguments and result
     pick(w->list(), "extent", 1);
-    EXPECT_EQ(w->boxText("txtArguments"), "int4");
+    EXPECT_EQ(w->boxText("txtArguments"), "integer");
     pick(w->list(), "extent", 0);
-    EXPECT_EQ(w->boxText("txtArguments"), "float8");
+    EXPECT_EQ(w->boxText("txtArguments"), "double precision");
     responder.answers = {ui::vbYes};
     w->cmdDropFunc_Click();
     EXPECT_EQ(surface.sql, "DROP FUNCTION extent(double precision)");
@@ -105,6 +123,9 @@ TEST_F(Functions, EditorTypeListsArgumentOrderAndChecks) {
     EXPECT_TRUE(std::none_of(returns.begin(), returns.end(), [](const QString& t) { return t.startsWith('_'); }));
     EXPECT_FALSE(returns.contains("pg_class")) << "row types of tables are left out";
     EXPECT_TRUE(args.contains("int4") && args.contains("text"));
+    // the bare name goes into the statement: types off the search path would fail there
+    for (const char* t : {"cardinal_number", "sql_identifier", "yes_or_no"})
+        EXPECT_FALSE(args.contains(t) || returns.contains(t)) << t;
     EXPECT_EQ(surface.sql, "CREATE FUNCTION \"\"\r\n  () \r\n  RETURNS  \r\n  AS '' \r\n  LANGUAGE \"\"");
 
     e->cmdUp_Click();

@@ -23,6 +23,7 @@ TEST_F(Languages, CreatedOnThePlpgsqlHandlerShownAndDropped) {
     QStringList handlers;
     for (int i = 0; i < e->kxsHandler->list()->count(); ++i) handlers << e->kxsHandler->list()->itemText(i);
     EXPECT_TRUE(handlers.contains("plpgsql_call_handler"));
+    EXPECT_FALSE(handlers.contains("language_handler_in")) << "the type's input function is no handler";
     EXPECT_FALSE(handlers.contains("lower")) << "only call handlers";
 
     e->cmdCreate_Click();

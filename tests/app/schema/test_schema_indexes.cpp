@@ -127,6 +127,8 @@ TEST_F(Indexes, EveryMethodAndKindShownWithColumnsInIndexOrder) {
     EXPECT_EQ(f->txtUsername->text(), basGlobal::gUsername);
     EXPECT_EQ(f->txtTimeOut->text(), QString::number(basGlobal::gConnection.CommandTimeout()));
     EXPECT_TRUE(f->txtdbVer->text().startsWith("PostgreSQL 15")) << f->txtdbVer->text().toStdString();
+    const QString afterRefresh = f->txtdbVer->text();
+    EXPECT_FALSE(afterRefresh.endsWith(" "));
     EXPECT_FALSE(f->txtPlatform->text().isEmpty());
     EXPECT_FALSE(f->txtCompiler->text().isEmpty());
     EXPECT_FALSE(f->rsIndexColumns.IsOpen()) << "columns wait for the first index click";
@@ -186,7 +188,7 @@ TEST_F(Indexes, EveryMethodAndKindShownWithColumnsInIndexOrder) {
     EXPECT_EQ(shown(), static_cast<QWidget*>(f->fraDatasource));
     EXPECT_EQ(f->txtTimeOut->text(), QString::number(basGlobal::gConnection.ConnectionTimeout()));
     EXPECT_TRUE(f->txtdbVer->text().startsWith("PostgreSQL 15"));
-    EXPECT_FALSE(f->txtdbVer->text().endsWith(" "));
+    EXPECT_EQ(f->txtdbVer->text(), afterRefresh + " ") << "a click keeps the blank that begins \" on \"";
 
     // a refresh hides the index and column frames without emptying them, and drops the column nodes
     f->cmdRefresh_Click();
@@ -228,9 +230,15 @@ TEST_F(Indexes, DropRemovesOnlyThatBranchByKey) {
         click(n);
         f->cmdDropIndex_Click();
     }
+    EXPECT_EQ(asked(), (QStringList{"That object is not an index!", "That object is not an index!"}));
+    // with no node selected there is nothing to read: the failure is reported, nothing is sent
     f->trvBrowser->setSelectedItem(nullptr);
+    basMisc::ClearLogView();
     f->cmdDropIndex_Click();
-    EXPECT_EQ(asked(), (QStringList{"That object is not an index!", "That object is not an index!", "That object is not an index!"}));
+    const QStringList reported = asked();
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].contains("Function: frmIndexes, cmdDropIndex_Click")) << reported[0].toStdString();
+    EXPECT_TRUE(testenv::executed().isEmpty());
 
     click(key("\"Odd \"\"Name\"\"\""));
     const QString oddKey = key("\"Odd \"\"Name\"\"\"");
@@ -243,10 +251,19 @@ TEST_F(Indexes, DropRemovesOnlyThatBranchByKey) {
     responder.answers = {ui::vbYes};
     f->cmdDropIndex_Click();
     EXPECT_EQ(asked(), QStringList{"Are you sure you wish to delete Odd \"Name\"?"});
-    EXPECT_EQ(surface.sql, "DROP INDEX \"Odd \"\"Name\"\"\"");
+    EXPECT_EQ(surface.sql, " DROP INDEX \"Odd \"\"Name\"\"\"") << "the SQL view shows it after a blank";
+    EXPECT_TRUE(testenv::executed().contains("DROP INDEX \"Odd \"\"Name\"\"\""));
     EXPECT_EQ(q("SELECT count(*) FROM pg_class WHERE relname = 'Odd \"Name\"'"), "0");
     EXPECT_FALSE(f->trvBrowser->Contains(oddKey));
-    EXPECT_EQ(shown(), static_cast<QWidget*>(f->fraIndex)) << "the frame keeps what it showed";
+    // the details follow the node that took the dropped one's place: Edit Comment reads no dead index
+    QTreeWidgetItem* now = f->trvBrowser->SelectedItem();
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->text(0), "other_code");
+    EXPECT_EQ(shown(), static_cast<QWidget*>(f->fraIndex));
+    EXPECT_EQ(f->txtOID->text(), q("SELECT 'other_code'::regclass::oid"));
+    f->cmdComment_Click();
+    EXPECT_EQ(basGlobal::gCommentOID, q("SELECT 'other_code'::regclass::oid").toLongLong());
+    if (QWidget* editor = forms::FindByName("frmComments")) forms::Unload(editor);
     EXPECT_EQ(children(key("shapes_ba")), (QStringList{"b", "a"}));
     EXPECT_TRUE(f->trvBrowser->Find(key("other_code"))->isExpanded()) << "the tree is not reloaded";
 
@@ -296,6 +313,15 @@ TEST_F(Indexes, CommentsOfIndexAndColumnByKeyThenTreeRebuilt) {
     click(column("shapes_code", "code"));
     EXPECT_EQ(f->txtColComments->toPlainText(), "The code's column");
     EXPECT_TRUE(asked().isEmpty());
+
+    // once its index is dropped, the column last shown is no longer handed over
+    click(key("shapes_code"));
+    responder.answers = {ui::vbYes};
+    f->cmdDropIndex_Click();
+    asked();
+    click(root());
+    f->cmdComment_Click();
+    EXPECT_EQ(asked(), QStringList{"You must select a column to edit the comment for."});
 }
 
 TEST_F(Indexes, EditorChecksPreviewsAndCreates) {
@@ -391,8 +417,9 @@ TEST_F(Indexes, MenuPopupItemsAndRightClickCallTheOneBrowser) {
     EXPECT_TRUE(commands::Run("mnuCTXIndexes_Refresh"));
     EXPECT_EQ(shown(), static_cast<QWidget*>(f->fraDatasource));
     EXPECT_TRUE(commands::Run("mnuCTXIndexes_Drop"));
+    ASSERT_EQ(asked().size(), 1) << "the refresh selects no node: the drop's failure is reported";
     EXPECT_TRUE(commands::Run("mnuCTXIndexes_Comment"));
-    EXPECT_EQ(asked(), (QStringList{"That object is not an index!", "You must select a column to edit the comment for."}));
+    EXPECT_EQ(asked(), (QStringList{"You must select a column to edit the comment for."}));
     EXPECT_TRUE(commands::Run("mnuCTXIndexes_Create"));
     EXPECT_NE(forms::FindByName("frmAddIndex"), nullptr);
 

@@ -61,7 +61,7 @@ TEST_F(Sequences, CreateChecksWholeNumbersThenCreatesAndDrops) {
     w->cmdCreateSeq_Click();
     auto* e = qobject_cast<frmAddSequence*>(forms::FindByName("frmAddSequence"));
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(surface.sql, "CREATE SEQUENCE \"\"\r\n  INCREMENT 1\r\n  START 1\r\n  MINVALUE 1\r\n  MAXVALUE 2147483647\r\n  CACHE 1");
+    EXPECT_EQ(surface.sql, "CREATE SEQUENCE \"\"\r\n  INCREMENT 1\r\n  START 1\r\n  MINVALUE 1\r\n  MAXVALUE 9223372036854775807\r\n  CACHE 1");
     e->cmdCreate_Click();
     e->txtName->setText("Order No");
     e->txtIncrement->setText("1.5");

@@ -3,6 +3,7 @@
 // trigger created through the table selector and dropped on its table.
 #include "SchemaFixture.h"
 #include "Commands.h"
+#include "SqlText.h"
 #include "TriggerType.h"
 #include "controls/selector/Kx_AdoSelector.h"
 #include "frmAddTrigger.h"
@@ -53,10 +54,11 @@ TEST_F(Triggers, EachTimingAndEventDecodedAsTheCatalogueSays) {
              "CREATE TRIGGER t_after_stmt AFTER UPDATE OR DELETE ON orders FOR EACH STATEMENT EXECUTE FUNCTION check_order();"
              "CREATE TRIGGER t_truncate AFTER TRUNCATE ON orders FOR EACH STATEMENT EXECUTE FUNCTION check_order();"
              "CREATE TRIGGER t_instead INSTEAD OF INSERT OR UPDATE ON open_orders FOR EACH ROW EXECUTE FUNCTION check_order();"
-             "COMMENT ON TRIGGER t_truncate ON orders IS 'x'");
+             "COMMENT ON TRIGGER t_truncate ON orders IS 'x';"
+             "ALTER TABLE orders ADD CONSTRAINT late_n UNIQUE (n) DEFERRABLE");
     frmTriggers* w = forms::DefaultInstance<frmTriggers>();
     EXPECT_EQ(entries(w->list()), (QStringList{"t_after_stmt", "t_before_row", "t_instead", "t_truncate"}))
-        << "the foreign key's own triggers are hidden";
+        << "the triggers the server makes for the foreign key and the deferred key are hidden";
     struct Expect { const char *name, *table, *forEach, *executes, *event; };
     for (const Expect& e : {Expect{"t_before_row", "orders", "Row", "Before", "Insert "},
                             Expect{"t_after_stmt", "orders", "Statement", "After", "Delete Update "},
@@ -74,6 +76,7 @@ TEST_F(Triggers, EachTimingAndEventDecodedAsTheCatalogueSays) {
     w->systemBox()->click();
     const QStringList all = entries(w->list());
     EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const QString& n) { return n.startsWith("RI_ConstraintTrigger_"); }));
+    EXPECT_EQ(QString::number(all.size() - 4), q("SELECT count(*) FROM pg_trigger WHERE tgisinternal")) << "ticked, every one";
     EXPECT_EQ(testenv::logTexts().count("Loading Form: frmTriggers"), 2) << "every refresh writes the load line";
 }
 
@@ -87,6 +90,8 @@ TEST_F(Triggers, CreatedThroughTheSelectorAndDroppedOnItsTable) {
     for (int i = 0; i < e->cboFunction->count(); ++i) functions << e->cboFunction->itemText(i);
     EXPECT_TRUE(functions.contains("check_order()"));
     EXPECT_FALSE(functions.contains("plain(int4, text)")) << "only functions that return trigger";
+    for (const QString& f : functions)
+        EXPECT_FALSE(f.startsWith("RI_FKey_") || f.startsWith("trigger_in(")) << "the server's own: " << f.toStdString();
     QStringList tables;
     for (int i = 0; i < e->kxsTable->list()->count(); ++i) tables << e->kxsTable->list()->itemText(i);
     EXPECT_EQ(tables, (QStringList{"Order Items", "orders"}));
@@ -104,12 +109,12 @@ TEST_F(Triggers, CreatedThroughTheSelectorAndDroppedOnItsTable) {
     e->chkEvent[0]->setChecked(true);
     e->cboFunction->setCurrentIndex(e->cboFunction->findText("check_order()"));
     EXPECT_EQ(surface.sql, "CREATE TRIGGER \"we\"\"ird\"\r\n  BEFORE INSERT OR DELETE\r\n  ON \"Order Items\"\r\n"
-                           "  FOR EACH ROW\r\n  EXECUTE PROCEDURE \"check_order\"()");
+                           "  FOR EACH ROW\r\n  EXECUTE PROCEDURE \"public\".\"check_order\"()");
     e->cmdCreate->click();
     flush();
     EXPECT_TRUE(asked().isEmpty());
     EXPECT_TRUE(testenv::executed().contains(
-        "CREATE TRIGGER \"we\"\"ird\" BEFORE INSERT OR DELETE ON \"Order Items\" FOR EACH ROW EXECUTE PROCEDURE \"check_order\"()"));
+        "CREATE TRIGGER \"we\"\"ird\" BEFORE INSERT OR DELETE ON \"Order Items\" FOR EACH ROW EXECUTE PROCEDURE \"public\".\"check_order\"()"));
     EXPECT_EQ(q("SELECT tgtype FROM pg_trigger WHERE tgname = 'we\"ird'"), "15");
     ASSERT_TRUE(entries(w->list()).contains("we\"ird"));
 
@@ -121,6 +126,38 @@ TEST_F(Triggers, CreatedThroughTheSelectorAndDroppedOnItsTable) {
     EXPECT_EQ(surface.sql, "DROP TRIGGER \"we\"\"ird\" ON \"Order Items\"");
     EXPECT_EQ(q("SELECT count(*) FROM pg_trigger WHERE tgname = 'we\"ird'"), "0");
     EXPECT_FALSE(entries(w->list()).contains("we\"ird"));
+}
+
+// A function's name is never read back from the entry's text: each of these names creates a
+// trigger on exactly that function, and nothing else runs.
+TEST_F(Triggers, FunctionNamesOfAnyTextRunExactlyThatFunction) {
+    const QStringList names = {"pwn(); DROP TABLE victim; --", "a(b)", "semi;colon", "q\"uote", "it's", "x) OR (y", "Mixed Case"};
+    db->psql("CREATE TABLE victim (id int)");
+    for (const QString& n : names)
+        db->psql("CREATE FUNCTION " + basMisc::QuoteIdent(n) + "() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN RETURN NEW; END'");
+    frmTriggers* w = forms::DefaultInstance<frmTriggers>();
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        w->cmdCreateTrig_Click();
+        auto* e = qobject_cast<frmAddTrigger*>(forms::FindByName("frmAddTrigger"));
+        ASSERT_NE(e, nullptr);
+        e->txtName->setText(QString("t%1").arg(i));
+        e->chkEvent[0]->setChecked(true);
+        e->kxsTable->setText("orders");
+        const int at = e->cboFunction->findText(names[i] + "()");
+        ASSERT_GE(at, 0);
+        e->cboFunction->setCurrentIndex(at);
+        e->cmdCreate->click();
+        flush();
+        EXPECT_TRUE(asked().isEmpty());
+        EXPECT_EQ(q(QString("SELECT t.tgfoid = p.oid FROM pg_trigger t, pg_proc p WHERE t.tgname = 't%1' AND p.proname = %2")
+                        .arg(i)
+                        .arg(basMisc::QuoteLiteral(names[i]))),
+                  "t");
+    }
+    EXPECT_EQ(q("SELECT count(*) FROM pg_trigger WHERE tgrelid = 'orders'::regclass AND tgname LIKE 't%'"),
+              QString::number(names.size()));
+    EXPECT_EQ(q("SELECT to_regclass('victim') IS NOT NULL"), "t") << "no second statement ran";
 }
 
 TEST(TriggerCommands, MenuAndPopupItemsBound) {

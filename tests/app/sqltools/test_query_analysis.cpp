@@ -50,6 +50,12 @@ TEST(QueryAnalysis, TableOfQueries) {
         {"SELECT ' UNION ' FROM t", true, "t", ""},
         {"SELECT * FROM t WHERE s = 'x ORDER y'", true, "t", "s = 'x"},
         {"SELECT * FROM \"my table\" WHERE \"my col\" = 1", true, "\"my table\"", "\"my col\" = 1"},
+        // only a plain SELECT: a WITH query's first FROM lies inside its own query
+        {"WITH x AS (SELECT * FROM t JOIN u ON t.k = u.k) SELECT * FROM x", false, "", ""},
+        {"WITH x AS (SELECT * FROM t) SELECT * FROM t", false, "", ""},
+        {"(SELECT * FROM t)", false, "", ""},
+        {"TABLE t", false, "", ""},
+        {"/* the rows */ -- of t\nSELECT * FROM t", true, "t", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -79,6 +85,7 @@ TEST(QueryAnalysis, CatalogueDecidesWhatIsAPlainTable) {
         {"SELECT * FROM plain", true},      {"SELECT * FROM public.plain", true}, {"SELECT * FROM \"vw\"", false},
         {"SELECT * FROM vw", false},        {"SELECT * FROM mv", false},          {"SELECT * FROM other.ov", false},
         {"SELECT * FROM \"Mixed Case\"", true}, {"SELECT * FROM nosuch", false},
+        {"WITH p AS (SELECT a FROM plain) SELECT p.a FROM p JOIN \"Mixed Case\" m ON m.a = p.a", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);

@@ -10,6 +10,7 @@
 #include "frmTables.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QFile>
 #include <QLineEdit>
@@ -110,13 +111,20 @@ TEST_F(Actions, DropActsOnExactlyTheNamedTable) {
     EXPECT_FALSE(f->trvBrowser->Contains(otherKey));
     EXPECT_TRUE(f->trvBrowser->Contains(key("public.parent_b")));
     EXPECT_FALSE(childKey(key("orders"), "fk_b").isEmpty()) << "other tables keep their loaded children";
+    // the details follow the node that took the dropped one's place, and so does Edit Comment
+    EXPECT_EQ(f->trvBrowser->SelectedItem(), f->trvBrowser->Find(key("parent_a")));
+    EXPECT_EQ(f->fraDetails->Visible(), static_cast<QWidget*>(f->fraTable));
+    EXPECT_EQ(f->txtOID->text(), q("SELECT 'parent_a'::regclass::oid"));
+    f->cmdComment_Click();
+    EXPECT_EQ(basGlobal::gCommentOID, q("SELECT 'parent_a'::regclass::oid").toLongLong());
+    if (QWidget* editor = forms::FindByName("frmComments")) forms::Unload(editor);
 
     // A quoted name, dropped by the statement that names it exactly.
     const QString odd = key("\"odd \"\"q''uote\"");
     select(odd);
     responder.answers = {ui::vbYes};
     f->cmdDropTable_Click();
-    EXPECT_EQ(responder.messages.back().prompt, "Are you sure you wish to delete odd \"q'uote?");
+    EXPECT_EQ(responder.messages.back().prompt, "Are you sure you wish to delete \"odd \"\"q'uote\"?");
     EXPECT_EQ(surface.sqlView, "DROP TABLE \"odd \"\"q'uote\"");
     EXPECT_FALSE(f->trvBrowser->Contains(odd));
     EXPECT_EQ(q("SELECT count(*) FROM pg_class WHERE relname = 'odd \"q''uote'"), "0");
@@ -154,7 +162,7 @@ TEST_F(Actions, RenameTableAndColumn) {
     EXPECT_EQ(q("SELECT count(*) FROM pg_class WHERE relname = 'bench \"renamed\"'"), "1");
     EXPECT_EQ(f->trvBrowser->SelectedItem(), f->trvBrowser->topLevelItem(0)) << "the refresh selects the datasource";
     const QString renamed = key("\"bench \"\"renamed\"\"\"");
-    EXPECT_EQ(f->trvBrowser->Find(renamed)->text(0), "bench \"renamed\"");
+    EXPECT_EQ(f->trvBrowser->Find(renamed)->text(0), "\"bench \"\"renamed\"\"\"");
 
     const QString odd = key("\"odd \"\"q''uote\"");
     select(odd);

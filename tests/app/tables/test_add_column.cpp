@@ -83,7 +83,7 @@ TEST_F(AddColumn, AddsColumnAndDefaultTogetherOrNotAtAll) {
     EXPECT_EQ(forms::FindByName("frmAddColumn"), nullptr);
     bool listed = false;
     QTreeWidgetItem* root = browser->trvBrowser->topLevelItem(0);
-    for (int i = 0; i < root->childCount(); ++i) listed |= root->child(i)->text(0) == "Stock \"A\"";
+    for (int i = 0; i < root->childCount(); ++i) listed |= root->child(i)->text(0) == "\"Stock \"\"A\"\"\"";   // quoted in the tree
     EXPECT_TRUE(listed);
     EXPECT_EQ(errors().size(), 1);
 }

@@ -59,8 +59,9 @@ TEST_F(Browser, ListsEveryTableOnceWithShadowedNamesQualified) {
     ASSERT_EQ(f->trvBrowser->topLevelItemCount(), 1);
     EXPECT_EQ(f->trvBrowser->SelectedItem(), f->trvBrowser->Find(root));
     EXPECT_TRUE(f->trvBrowser->Find(root)->isExpanded());
-    EXPECT_EQ(children(root), QStringList({"child", "events", "events_2026", "odd \"q'uote", "orders", "other.parent_b", "parent_a",
-                                           "pgbench_like", "public.parent_b"}));
+    // the table the bare name reaches stays bare; a name holding a quote is written quoted
+    EXPECT_EQ(children(root), QStringList({"child", "events", "events_2026", "\"odd \"\"q'uote\"", "orders", "other.parent_b",
+                                           "parent_a", "parent_b", "pgbench_like"}));
     EXPECT_TRUE(f->trvBrowser->Contains(tableKey("other.parent_b")));
     EXPECT_TRUE(f->trvBrowser->Contains(tableKey("events")));
     EXPECT_EQ(f->fraDetails->Visible(), static_cast<QWidget*>(f->fraDatasource));
@@ -82,6 +83,28 @@ TEST_F(Browser, ListsEveryTableOnceWithShadowedNamesQualified) {
     EXPECT_FALSE(children(root).contains("not_on_path"));
     f->chkTables->click();
     EXPECT_FALSE(children(root).contains("pg_class"));
+    EXPECT_TRUE(errors().isEmpty()) << errors().join("\n").toStdString();
+}
+
+// A name is qualified wherever the bare name would reach another relation (here a view earlier
+// on the path), and no two tables share a label.
+TEST_F(Browser, LabelsNameExactlyTheTableTheStatementsReach) {
+    db->psql("CREATE SCHEMA s1; CREATE SCHEMA s2; CREATE TABLE s2.shadowed (a int); INSERT INTO s2.shadowed VALUES (1), (2), (3);"
+             "CREATE VIEW public.shadowed AS SELECT 1 AS a; CREATE TABLE public.dup (a int); CREATE TABLE s1.dup (a int);"
+             "CREATE TABLE public.\"s1.dup\" (a int)");
+    basGlobal::gConnection.Execute("SET search_path = public, other, s1, s2");
+    f->cmdRefresh_Click();
+    const QString root = "D:" + basGlobal::gDatasource;
+    const QStringList labels = children(root);
+    for (const char* label : {"s2.shadowed", "dup", "s1.dup", "\"s1.dup\""}) EXPECT_TRUE(labels.contains(label)) << label;
+    EXPECT_FALSE(labels.contains("shadowed")) << "the view is not a table";
+    EXPECT_EQ(f->trvBrowser->Find(tableKey("s1.dup"))->text(0), "s1.dup");
+    EXPECT_EQ(f->trvBrowser->Find(tableKey("public.\"s1.dup\""))->text(0), "\"s1.dup\"");
+
+    basMisc::ClearLogView();
+    click(tableKey("s2.shadowed"));
+    EXPECT_EQ(f->txtRows->text(), "3") << "the table's rows, not the view's";
+    EXPECT_EQ(testenv::executed().value(0), "SELECT pg_catalog.count(*) As records FROM \"s2\".\"shadowed\"");
     EXPECT_TRUE(errors().isEmpty()) << errors().join("\n").toStdString();
 }
 
@@ -143,6 +166,12 @@ TEST_F(Browser, FirstClickOrExpansionReadsThatTableAlone) {
     EXPECT_EQ(f->txtRows->text(), "0");
     click(tableKey("other.parent_b"));
     EXPECT_EQ(testenv::executed().last(), "SELECT pg_catalog.count(*) As records FROM \"other\".\"parent_b\"");
+    // a table whose checks, keys and indexes are none is not read again either
+    for (const QString& t : {QStringLiteral("other.parent_b"), QStringLiteral("\"odd \"\"q''uote\""), QStringLiteral("orders")}) {
+        basMisc::ClearLogView();
+        click(tableKey(t));
+        EXPECT_EQ(testenv::executed().size(), 1) << t.toStdString() << ": " << testenv::executed().join("\n").toStdString();
+    }
     EXPECT_TRUE(errors().isEmpty()) << errors().join("\n").toStdString();
 }
 

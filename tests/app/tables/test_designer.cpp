@@ -116,7 +116,9 @@ TEST_F(Designer, CreatesWhatThePreviewSays) {
     EXPECT_TRUE(preview.startsWith("CREATE SEQUENCE \"Mixed Case_pkey_id\";\r\nCREATE TABLE \"Mixed Case\" (\r\n    \"id\" int4 DEFAULT "
                                    "pg_catalog.nextval('\"Mixed Case_pkey_id\"') PRIMARY KEY, \r\n    \"name\" varchar(20) NOT NULL, "))
         << preview.toStdString();
-    EXPECT_TRUE(preview.endsWith("  INHERITS (\r\n    \"p1\", \r\n    \"p2\")"));
+    EXPECT_TRUE(preview.endsWith("  INHERITS (\r\n    \"p1\", \r\n    \"p2\");\r\n"
+                                 "ALTER SEQUENCE \"Mixed Case_pkey_id\" OWNED BY \"Mixed Case\".\"id\";"))
+        << preview.toStdString();
     basMisc::ClearLogView();   // the view keeps its last 32000 characters only
     d->cmdCreate_Click();
     flush();
@@ -138,6 +140,8 @@ TEST_F(Designer, CreatesWhatThePreviewSays) {
               "p1,p2");
     db->psql("INSERT INTO \"Mixed Case\" (name, flag) VALUES ('x', true)");
     EXPECT_EQ(q("SELECT id FROM \"Mixed Case\""), "1") << "the serial key draws from its sequence";
+    EXPECT_EQ(q("SELECT pg_get_serial_sequence('\"Mixed Case\"', 'id')"), "public.\"Mixed Case_pkey_id\"")
+        << "the sequence is owned by its column, and goes with the table";
     QTreeWidgetItem* root = browser->trvBrowser->topLevelItem(0);
     bool listed = false;
     for (int i = 0; i < root->childCount(); ++i) listed |= root->child(i)->text(0) == "Mixed Case";

@@ -27,6 +27,21 @@ TEST(TableText, ForeignKeyArgumentsAndSystemNames) {
     EXPECT_FALSE(IsUnreadable("pg_class"));
 }
 
+// No two tables share a node text: a dot or a quote inside a name never reads as qualification.
+TEST(TableText, LabelsQuoteWhatCouldBeMisread) {
+    const struct { const char *schema, *name; bool qualified; const char* label; } cases[] = {
+        {"public", "orders", false, "orders"},
+        {"public", "Order Items", false, "Order Items"},
+        {"public", "s1.dup", false, "\"s1.dup\""},
+        {"public", "odd \"q", false, "\"odd \"\"q\""},
+        {"s1", "dup", true, "s1.dup"},
+        {"s1", "Mixed", true, "s1.\"Mixed\""},
+        {"my s", "x.y", true, "\"my s\".\"x.y\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TableLabel(c.schema, c.name, c.qualified), QString::fromUtf8(c.label)) << c.name;
+}
+
 TEST(TableClauses, AddColumnForms) {
     const struct { NewColumn c; const char* preview; const char* first; } cases[] = {
         {{"n", {"varchar", true, "10", false, "", false}, ""}, "ALTER TABLE \"t\"\r\n  ADD COLUMN \"n\" varchar(10)",

@@ -64,10 +64,11 @@ TEST_F(HelperCaches, HelperViewsListTheSampleSchema) {
 
     EXPECT_EQ(column("SELECT view_name FROM corvane_views WHERE view_oid > " + last + " AND view_name NOT LIKE 'corvane%' ORDER BY 1"),
               (QStringList{"active_members", "book_catalogue", "customer_orders", "genre_counts", "order_totals", "overdue_loans"}));
-    EXPECT_EQ(column("SELECT function_name || '(' || function_arguments || ')' || function_returns FROM corvane_functions WHERE function_oid > " + last +
-                     " AND function_name NOT LIKE 'corvane%' ORDER BY 1"),
-              (QStringList{"archive_loans(date)void", "book_count(int4)int8", "check_total()trigger", "member_label(int4, text)text",
-                           "no_args()int4", "touch_audit()trigger"}));
+    // the server's own words; a procedure has no result
+    EXPECT_EQ(column("SELECT function_name || '(' || function_arguments || ')' || coalesce(function_returns, '-') FROM corvane_functions "
+                     "WHERE function_oid > " + last + " AND function_name NOT LIKE 'corvane%' ORDER BY 1"),
+              (QStringList{"archive_loans(IN before date)-", "book_count(integer)bigint", "check_total()trigger",
+                           "member_label(integer, text)text", "no_args()integer", "touch_audit()trigger"}));
     EXPECT_EQ(column("SELECT trigger_name || ' ' || trigger_table || ' ' || trigger_function FROM corvane_triggers WHERE trigger_oid > " + last +
                      " AND trigger_name NOT LIKE 'RI_%' AND trigger_name NOT LIKE 'corvane%' ORDER BY 1"),
               (QStringList{"fines_audit fines touch_audit", "loans_audit loans touch_audit", "members_audit members touch_audit",
