@@ -10,7 +10,7 @@
 namespace basSQL {
 
 // The helper version recorded in row 1 of corvane_param.
-constexpr int HelperVersion = 2;
+constexpr int HelperVersion = 3;
 
 struct HelperObject {
     QString name;

@@ -84,7 +84,7 @@ TEST_F(HelperObjects, FirstCheckCreatesTheWholeSetAndASecondOnlyTests) {
         for (int i = 0; i < o.statements.size(); ++i)
             EXPECT_EQ(log.value(at + 1 + i), "Executing: " + o.statements[i]) << o.name.toStdString();
     }
-    EXPECT_EQ(executed().last(), "UPDATE \"public\".corvane_param SET param_value = '2' WHERE param_id = 1");
+    EXPECT_EQ(executed().last(), "UPDATE \"public\".corvane_param SET param_value = '3' WHERE param_id = 1");
 
     // the second check only tests, reads the version and the rows, and records the version
     basMisc::ClearLogView();
@@ -104,7 +104,7 @@ TEST_F(HelperObjects, FirstCheckCreatesTheWholeSetAndASecondOnlyTests) {
     for (const QString& f : s.functionNames()) expected << basMisc::ObjectExistsQuery(f, basMisc::okFunction);
     for (const QString& v : s.viewNames())
         expected << basMisc::ObjectExistsQuery(v, basMisc::okTable) << basMisc::ObjectExistsQuery(v, basMisc::okView);
-    expected << "UPDATE \"public\".corvane_param SET param_value = '2' WHERE param_id = 1";
+    expected << "UPDATE \"public\".corvane_param SET param_value = '3' WHERE param_id = 1";
     const QStringList ran = executed();
     ASSERT_GE(ran.size(), 11);
     // first the set's schema, the note on schemas others can write, the one test that every
@@ -158,8 +158,8 @@ TEST_F(HelperObjects, OutdatedVersionRecreatesFunctionsViewsAndCachesKeepingData
 
 TEST(HelperVersion, LeadingNumberDecidesWhetherCurrent) {
     struct Case { const char* text; bool current; };
-    const Case cases[] = {{"2", true}, {"2.5", true}, {"10", true}, {"2abc", true}, {" 2", true},
-                          {"", false}, {"abc", false}, {"1.99", false}, {"1", false}, {"-3", false}};
+    const Case cases[] = {{"3", true}, {"3.5", true}, {"10", true}, {"3abc", true}, {" 3", true},
+                          {"", false}, {"abc", false}, {"2.99", false}, {"2", false}, {"-3", false}};
     for (const auto& c : cases) EXPECT_EQ(VersionValue(c.text) >= HelperVersion, c.current) << c.text;
 }
 
