@@ -76,7 +76,7 @@ TEST_F(Triggers, EachTimingAndEventDecodedAsTheCatalogueSays) {
     w->systemBox()->click();
     const QStringList all = entries(w->list());
     EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const QString& n) { return n.startsWith("RI_ConstraintTrigger_"); }));
-    EXPECT_EQ(QString::number(all.size() - 4), q("SELECT count(*) FROM pg_trigger WHERE tgisinternal")) << "ticked, every one";
+    EXPECT_EQ(QString::number(all.size()), q("SELECT count(*) FROM pg_trigger")) << "ticked, every one, the helper set's guard too";
     EXPECT_EQ(testenv::logTexts().count("Loading Form: frmTriggers"), 2) << "every refresh writes the load line";
 }
 

@@ -69,7 +69,7 @@ TEST_F(HelperObjects, FirstCheckCreatesTheWholeSetAndASecondOnlyTests) {
     EXPECT_EQ(basGlobal::gAbort, 0);
     EXPECT_EQ(catalogue(db), fullSet());
     EXPECT_EQ(catalogue(db).size(), 24);
-    EXPECT_EQ(params(db), "1,2,SSO Version\n2,N,Revision Tracking enabled?\n3,1.0,Revision Tracking version");
+    EXPECT_EQ(params(db), "1,3,SSO Version\n2,N,Revision Tracking enabled?\n3,1.0,Revision Tracking version");
 
     // every object: its status text, then its statements as run, naming the set's own objects
     // in its schema
@@ -139,7 +139,7 @@ TEST_F(HelperObjects, OutdatedVersionRecreatesFunctionsViewsAndCachesKeepingData
     Chk_HelperObjects();
     EXPECT_TRUE(responder.messages.empty()) << responder.prompts().join("\n").toStdString();
     EXPECT_EQ(catalogue(db), fullSet());
-    EXPECT_EQ(params(db), "1,2,SSO Version\n2,Y,Revision Tracking enabled?\n3,2.5,Revision Tracking version");
+    EXPECT_EQ(params(db), "1,3,SSO Version\n2,Y,Revision Tracking enabled?\n3,2.5,Revision Tracking version");
     EXPECT_EQ(db.psql("SELECT description FROM corvane_desc WHERE objoid = 99999"), "kept");
     EXPECT_EQ(db.psql("SELECT query FROM corvane_rev_log"), "DROP TABLE x");
     EXPECT_EQ(db.psql("SELECT count(*) FROM corvane_table_cache"), "0");   // the cache was recreated
@@ -167,7 +167,7 @@ TEST_F(HelperObjects, NonSuperuserCompleteSetMissingViewAndMissingRow) {
     testenv::TestDatabase db("helpnosu");
     testenv::logOn(db);
     Chk_HelperObjects();
-    db.psql("UPDATE corvane_param SET param_value = '2.5' WHERE param_id = 1;");
+    db.psql("UPDATE corvane_param SET param_value = '3.5' WHERE param_id = 1;");
 
     // complete and current: no message, and a plain user changes no parameter
     testenv::logOn(db, false);
@@ -175,10 +175,10 @@ TEST_F(HelperObjects, NonSuperuserCompleteSetMissingViewAndMissingRow) {
     Chk_HelperObjects();
     EXPECT_TRUE(responder.messages.empty()) << responder.prompts().join("\n").toStdString();
     EXPECT_EQ(basGlobal::gAbort, 0);
-    EXPECT_EQ(db.psql("SELECT param_value FROM corvane_param WHERE param_id = 1"), "2.5");
+    EXPECT_EQ(db.psql("SELECT param_value FROM corvane_param WHERE param_id = 1"), "3.5");
 
     // one view missing: one message, gAbort -1, nothing created, row 1 untouched
-    db.psql("DROP VIEW corvane_views; UPDATE corvane_param SET param_value = '2.5' WHERE param_id = 1;");
+    db.psql("DROP VIEW corvane_views; UPDATE corvane_param SET param_value = '3.5' WHERE param_id = 1;");
     Chk_HelperObjects();
     ASSERT_EQ(responder.messages.size(), 1u);
     EXPECT_EQ(responder.messages[0].prompt, NotSuperuser);
@@ -186,7 +186,7 @@ TEST_F(HelperObjects, NonSuperuserCompleteSetMissingViewAndMissingRow) {
     EXPECT_EQ(responder.messages[0].title, "Error");
     EXPECT_EQ(basGlobal::gAbort, -1);
     EXPECT_FALSE(catalogue(db).contains("v:corvane_views"));
-    EXPECT_EQ(db.psql("SELECT param_value FROM corvane_param WHERE param_id = 1"), "2.5");
+    EXPECT_EQ(db.psql("SELECT param_value FROM corvane_param WHERE param_id = 1"), "3.5");
 
     // no row 1: the same message during the version test, nothing dropped, status ended
     testenv::logOn(db);
@@ -250,7 +250,7 @@ TEST_F(HelperObjects, LegacyTablesAreMigratedWithTheirDataIntact) {
     testenv::logOn(db);
     Chk_HelperObjects();
     EXPECT_EQ(catalogue(db), fullSet());
-    EXPECT_EQ(params(db), "1,2,SSO Version\n2,Y,Revision Tracking enabled?\n3,1.5,Revision Tracking version");
+    EXPECT_EQ(params(db), "1,3,SSO Version\n2,Y,Revision Tracking enabled?\n3,1.5,Revision Tracking version");
     EXPECT_EQ(db.psql("SELECT event_timestamp || '|' || username || '|' || version || '|' || query FROM corvane_rev_log ORDER BY 1"),
               "2001-05-03 00:00:01|ann|1.5|COMMENT ON TABLE \"it's\" IS 'C:\\temp\\new'\n"
               "2001-05-04 00:00:01|o'neil|1|DROP TABLE x\\");
@@ -274,7 +274,7 @@ TEST_F(HelperObjects, LegacyTablesAreMigratedWithTheirDataIntact) {
     responder.messages.clear();
     Chk_HelperObjects();
     EXPECT_TRUE(responder.messages.empty()) << responder.prompts().join("\n").toStdString();
-    EXPECT_EQ(params(db2), "1,2,SSO Version\n2,N,Revision Tracking enabled?\n3,1.0,Revision Tracking version");
+    EXPECT_EQ(params(db2), "1,3,SSO Version\n2,N,Revision Tracking enabled?\n3,1.0,Revision Tracking version");
     EXPECT_EQ(db2.psql("SELECT count(*) FROM pg_class WHERE relname = 'corvane_sys'"), "0");
 }
 
