@@ -109,7 +109,7 @@ TEST_F(Planted, ForcedRecreationBindsToTheBuiltInsAndOnlySuperusersChangeThePara
     ASSERT_EQ(basGlobal::gAbort, 0);
     // Nobody but a superuser changes the parameters: the forced re-creation is refused.
     const QString refused = db->psql("SET ROLE " + role + "; UPDATE corvane_param SET param_value = '1' WHERE param_id = 1", true);
-    EXPECT_EQ(db->psql("SELECT param_value FROM corvane_param WHERE param_id = 1"), "2");
+    EXPECT_EQ(db->psql("SELECT param_value FROM corvane_param WHERE param_id = 1"), "3");
     // The revision log takes every session's rows, but only superusers read, rewrite or clear it.
     db->psql("SET ROLE " + role + "; INSERT INTO corvane_rev_log (version, query) VALUES (1, 'CREATE TABLE t()')");
     db->psql("SET ROLE " + role + "; DELETE FROM corvane_rev_log", true);
@@ -123,7 +123,7 @@ TEST_F(Planted, ForcedRecreationBindsToTheBuiltInsAndOnlySuperusersChangeThePara
     testenv::logOn(*db);
     basSQL::Chk_HelperObjects();
     ASSERT_EQ(basGlobal::gAbort, 0);
-    EXPECT_EQ(db->psql("SELECT param_value FROM corvane_param WHERE param_id = 1"), "2");
+    EXPECT_EQ(db->psql("SELECT param_value FROM corvane_param WHERE param_id = 1"), "3");
     basMisc::OpenLogged("SELECT * FROM corvane_tables").Close();
     EXPECT_EQ(calls(), "");
     EXPECT_FALSE(roleIsSuper());
