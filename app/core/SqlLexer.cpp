@@ -5,6 +5,12 @@ namespace basMisc {
 
 namespace {
 
+// The server's own blanks and line ends: other Unicode spaces are part of a name to it.
+bool sqlSpace(QChar c) {
+    const ushort u = c.unicode();
+    return u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\f';
+}
+bool sqlNewline(QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
 bool identStart(QChar c) { return c.isLetter() || c == QLatin1Char('_') || c.unicode() > 127; }
 bool identPart(QChar c) { return identStart(c) || c.isDigit() || c == QLatin1Char('$'); }
 
@@ -144,17 +150,18 @@ SqlToken NextSqlToken(const QString& s, qsizetype i, bool standard) {
         t.end = quotedEnd(s, quoteAt, QLatin1Char('\''), backslashes, t.closed);
         return t;
     };
-    if (c.isSpace()) {
+    if (sqlSpace(c)) {
         qsizetype j = i;
-        while (j < n && s[j].isSpace()) ++j;
+        while (j < n && sqlSpace(s[j])) ++j;
         t.kind = SqlToken::Blank;
         t.end = j;
         return t;
     }
     if (c == QLatin1Char('-') && next(1) == QLatin1Char('-')) {
-        const qsizetype e = s.indexOf(QLatin1Char('\n'), i);
+        qsizetype e = i + 2;
+        while (e < n && !sqlNewline(s[e])) ++e;
         t.kind = SqlToken::LineComment;
-        t.end = e < 0 ? n : e;
+        t.end = e;
         return t;
     }
     if (c == QLatin1Char('/') && next(1) == QLatin1Char('*')) {
@@ -271,8 +278,9 @@ QList<PasswordLiteral> FindPasswordLiterals(const QString& s, bool standard) {
         // literals on following lines continue this one
         for (;;) {
             qsizetype j = p.end;
-            while (j < s.size() && s[j].isSpace()) ++j;
-            if (j == p.end || !QStringView(s).mid(p.end, j - p.end).contains(QLatin1Char('\n')) || j >= s.size()) break;
+            bool newline = false;
+            while (j < s.size() && sqlSpace(s[j])) newline |= sqlNewline(s[j++]);
+            if (!newline || j >= s.size()) break;
             const SqlToken more = NextSqlToken(s, j, standard);
             if (more.kind != SqlToken::String || more.form == SqlToken::Dollar) break;
             const auto v = LiteralValue(s, more, standard);

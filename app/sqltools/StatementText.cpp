@@ -6,17 +6,13 @@ namespace sqltools {
 
 namespace {
 
-// Skips blanks, line breaks, tabs and block comments from `i`.
+// Skips blanks, line breaks and comments from `i`, as the tokenizer reads them.
 qsizetype skipFiller(const QString& s, qsizetype i) {
+    const bool standard = basGlobal::gServerProfile.standardConformingStrings;
     while (i < s.size()) {
-        if (s[i].isSpace()) ++i;
-        else if (s.mid(i, 2) == QLatin1String("/*")) {
-            const qsizetype e = s.indexOf(QLatin1String("*/"), i + 2);
-            i = e < 0 ? s.size() : e + 2;
-        } else if (s.mid(i, 2) == QLatin1String("--")) {
-            const qsizetype e = s.indexOf(QLatin1Char('\n'), i);
-            i = e < 0 ? s.size() : e + 1;
-        } else break;
+        const basMisc::SqlToken t = basMisc::NextSqlToken(s, i, standard);
+        if (!t.isFiller()) break;
+        i = t.end;
     }
     return i;
 }
@@ -36,7 +32,9 @@ QString NormaliseStatement(const QString& text) {
         const basMisc::SqlToken t = basMisc::NextSqlToken(text, i, standard);
         if (t.kind == basMisc::SqlToken::LineComment) {
             // A line comment ends at its line break; joined to the next line it would hide it.
-            i = t.end < n ? t.end + 1 : n;
+            i = t.end;
+            if (i < n && text[i] == QLatin1Char('\r')) ++i;
+            if (i < n && text[i] == QLatin1Char('\n')) ++i;
             putBlank();
             continue;
         }
