@@ -1,5 +1,6 @@
 #include "frmReportAdd.h"
 #include "ReportCatalogue.h"
+#include "ReportStatement.h"
 #include "Status.h"
 #include "frmReportManager.h"
 #include "platform/err/Err.h"
@@ -143,6 +144,10 @@ void frmReportAdd::cmdAdd_Click() {
                     c.box->setFocus();
                     return;
                 }
+            if (!basReports::ReportStatementAllowed(txtName->text(), txtSQL->toPlainText())) {
+                txtSQL->setFocus();
+                return;
+            }
             ReportDef r;
             r.File = txtFile->text();
             r.Name = txtName->text();
