@@ -1,5 +1,7 @@
 #include "Corvane_Exporter.h"
-#include "exporters/plaintext/frmStatus.h"
+#include "exporters/support/BinaryText.h"
+#include "exporters/support/BusyCursor.h"
+#include "exporters/support/frmStatus.h"
 #include "platform/spreadsheet/Workbook.h"
 #include <QApplication>
 #include <QDir>
@@ -18,11 +20,6 @@ namespace {
 
 using spreadsheet::Style;
 using spreadsheet::Workbook;
-
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // Runs one step, passing over whatever it raises.
 template <class F>
@@ -93,7 +90,7 @@ int putValue(Workbook& wb, int row, int col, const ado::Field& f) {
     case ado::adBinary:
     case ado::adVarBinary:
     case ado::adLongVarBinary: {
-        const QString hex = QStringLiteral("\\x") + QString::fromLatin1(f.Value().toByteArray().toHex());
+        const QString hex = QString::fromLatin1(ExporterSupport::BinaryText(f.Bytes()));
         wb.writeText(row, col, hex);
         return int(hex.size());
     }
@@ -112,7 +109,7 @@ void Corvane_Exporter::Export(std::optional<ado::Recordset>& rsData, QString& sz
     Q_UNUSED(szConfig);
     if (!rsData) return;
     ado::Recordset& rs = *rsData;
-    BusyCursor busy;
+    ExporterSupport::BusyCursor busy;
     // The workbook goes to a new file of the user's own in the temporary folder: the sheet
     // program opens it as the new workbook, and the user saves it where they like.
     QString path;
@@ -159,9 +156,9 @@ void Corvane_Exporter::Export(std::optional<ado::Recordset>& rsData, QString& sz
     });
     // Progress in an application-modal window: the program stays responsive, nothing is
     // closed under the export, and Stop keeps the records so far in the workbook.
-    std::unique_ptr<Plainor::frmStatus> status;
+    std::unique_ptr<ExporterSupport::frmStatus> status;
     step([&] {
-        status = std::make_unique<Plainor::frmStatus>(QApplication::activeWindow(),
+        status = std::make_unique<ExporterSupport::frmStatus>(QApplication::activeWindow(),
                                                       QStringLiteral("Exporting to Spreadsheet Workbook..."));
         status->show();
         QCoreApplication::processEvents();

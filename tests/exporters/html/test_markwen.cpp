@@ -139,14 +139,26 @@ TEST_F(Markwen, TheDialogRemembersItsNameAndClosingAborts) {
     EXPECT_TRUE(read(file).contains("<TD>2</TD>"));
 }
 
-// Stop in the progress window ends the table where it is: the page is still whole.
+// Stop in the progress window ends the table where it is: the page is still whole, and says
+// so. While the page is written the file of that name holds what it held before.
 TEST_F(Markwen, StopEndsThePageWhereItIs) {
     auto rs = open(QStringLiteral("SELECT g, 'row ' || g AS label FROM generate_series(1, 400000) g"));
     const QString file = path(QStringLiteral("stopped.html"));
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the page before");
+    }
     exptest::StopOnProgress stop;
+    QByteArray during;
+    stop.onShow = [&] { during = read(file); };
     QString config = file;
     exporter->Export(rs, config);
     EXPECT_EQ(stop.caption, QStringLiteral("Exporting to Basic HTML..."));
+    EXPECT_EQ(during, QByteArray("the page before"));
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_TRUE(answers.messages[0].prompt.startsWith(QStringLiteral("Export stopped after ")));
+    EXPECT_TRUE(answers.messages[0].prompt.endsWith(file + QStringLiteral(" holds the records written so far.")));
     const QString rows = exptest::python(QStringLiteral(
         "import sys, html5lib\n"
         "doc = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False).parse(open(sys.argv[1], 'rb').read())\n"
