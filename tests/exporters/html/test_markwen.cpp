@@ -1,6 +1,7 @@
 // The HTML plug-in, loaded by its ProgID: a page that a real HTML5 parser reads without an
 // error, every value shown as its own text, and the file-name dialog that remembers its name.
 #include "PluginTools.h"
+#include <QTest>
 #include "ScriptedResponder.h"
 #include <QDir>
 #include <QFile>
@@ -120,7 +121,15 @@ TEST_F(Markwen, PageLayout) {
 TEST_F(Markwen, TheDialogRemembersItsNameAndClosingAborts) {
     const QString file = path(QStringLiteral("again.html"));
     auto first = open(QStringLiteral("SELECT 1 AS a"));
-    exportThroughDialog(first, [&](QDialog* d) { accept(d, file); });
+    // Enter in the name box exports; it does not browse
+    exportThroughDialog(first, [&](QDialog* d) {
+        auto* name = d->findChild<QLineEdit*>(QStringLiteral("txtFileName"));
+        name->setFocus();
+        QTest::keyClicks(name, file);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    EXPECT_TRUE(answers.fileRequests.empty());
+    EXPECT_TRUE(read(file).contains("<TD>1</TD>"));
     QString offered;
     answers.answers = {ui::vbYes};
     auto second = open(QStringLiteral("SELECT 2 AS a"));

@@ -2,6 +2,7 @@
 // and substitution map remembered per user, the dialog's checks, and a progress window that
 // blocks the other windows and stops the export on request.
 #include "PluginTools.h"
+#include <QTest>
 #include "ScriptedResponder.h"
 #include "utilities/KxUtils.h"
 #include <QCheckBox>
@@ -130,14 +131,23 @@ TEST_F(Plainor, WritesCsvThatReadsBackValueForValue) {
 }
 
 // A binary value is written as the server prints it, so an empty one ("\x") stays apart from
-// NULL (nothing).
+// NULL (nothing). Enter in the file name box exports (it does not browse).
 TEST_F(Plainor, EmptyBinaryValuesStayApartFromNull) {
     const QString sql = QStringLiteral("SELECT i, b FROM (VALUES (1, NULL::bytea), (2, ''::bytea), (3, '\\x00ff'::bytea)) v(i, b) ORDER BY i");
     auto rs = open(sql);
     const QString file = path(QStringLiteral("binary.csv"));
-    Options o{file};
+    Options o{QString()};
     o.quote = 0;
-    exportWith(rs, o);
+    exptest::whenModal(QStringLiteral("frmExport"), [o, file](QDialog* d) {
+        fill(d, o);
+        auto* name = child<QLineEdit>(d, "txtFileName");
+        name->setFocus();
+        QTest::keyClicks(name, file);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    QString config;
+    exporter->Export(rs, config);
+    EXPECT_TRUE(answers.fileRequests.empty());
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("1,\r\n2,\\x\r\n3,\\x00ff\r\n"));
