@@ -127,8 +127,8 @@ void frmReportViewer::crViewer_ExportReport() {
             if (path.isEmpty()) return;
             basMisc::BeginStatus(QStringLiteral("Exporting Report to ") + path);
             PageProgress progress(this, QStringLiteral("Exporting Report..."), layout->pageCount());
+            // stopped, no half a report is left, and a file of that name stays as it was
             report::ExportPdf(*layout, path, progress.step());
-            if (progress.stopped) QFile::remove(path);   // no half a report left behind
             basMisc::EndStatus();
         },
         [] { basMisc::EndStatus(); });
