@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -35,6 +36,15 @@ void writeWhole(const QString& path, const QByteArray& content) {
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) throw fileError(QStringLiteral("Cannot create"), out);
     if (out.write(content) != content.size() || !out.commit()) throw fileError(QStringLiteral("Cannot write"), out);
+}
+
+// A writer stopped between putting a finished file beside its name and renaming it leaves
+// it as "Reports.dat.XXXXXX" (or ".bak."): gone at the next rewrite.
+void removeLeftovers() {
+    QDir folder(ReportsFolder());
+    static const QRegularExpression leftover(QStringLiteral("^Reports\\.(dat|bak)\\.[A-Za-z0-9]{6}$"));
+    for (const QString& name : folder.entryList({QStringLiteral("Reports.*.??????")}, QDir::Files | QDir::Hidden))
+        if (leftover.match(name).hasMatch()) folder.remove(name);
 }
 
 } // namespace
@@ -180,6 +190,7 @@ void WriteCatalogue(std::size_t leaveOut) {
     // Each file is written beside itself and renamed into place, the backup first: whenever
     // the writing stops, Reports.dat holds the whole old catalogue or the whole new one.
     // Without a catalogue file the backup is left as it is.
+    removeLeftovers();
     if (QFileInfo::exists(path)) {
         QFile cat(path);
         if (!cat.open(QIODevice::ReadOnly)) throw fileError(QStringLiteral("Cannot open"), cat);

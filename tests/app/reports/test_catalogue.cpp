@@ -214,7 +214,11 @@ TEST_F(ReportsTest, AWriterKilledAnywhereLeavesAWholeCatalogue) {
               << " with Reports.bak whole, " << generations << " rewrites begun in " << took.elapsed() << " ms\n";
     EXPECT_EQ(datIntact, kills);
     EXPECT_EQ(bakIntact, kills);
-    // no half-written files left beside them
+    // a file left beside them by a kill goes at the next rewrite
+    QProcess last;
+    last.setProcessEnvironment(env);
+    last.start(QStringLiteral(CATALOGUE_WRITER), {QStringLiteral("1")});
+    ASSERT_TRUE(last.waitForFinished(30000));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"Reports.bak", "Reports.dat"}));
 }
 
