@@ -2,8 +2,25 @@
 #include "basGlobal.h"
 #include "platform/com/CreateObject.h"
 #include "utilities/KxUtils.h"
+#include <QPointer>
+#include <vector>
 
 namespace basMisc {
+
+namespace {
+struct Follower {
+    QPointer<QObject> receiver;
+    std::function<void()> refresh;
+};
+std::vector<Follower>& followers() {
+    static std::vector<Follower> list;
+    return list;
+}
+} // namespace
+
+void FollowExporters(QObject* receiver, std::function<void()> refresh) {
+    followers().push_back({receiver, std::move(refresh)});
+}
 
 bool IsExporterName(const QString& keyName) {
     return keyName.contains(QLatin1String("Corvane_Exporter"), Qt::CaseSensitive);
@@ -31,6 +48,10 @@ int DiscoverExporters(const ExporterWalk& walk) {
         }
     }
     if (list.size() > 1) list.pop_back();
+    auto& f = followers();
+    std::erase_if(f, [](const Follower& x) { return !x.receiver; });
+    for (const Follower& x : std::vector<Follower>(f))   // a refresh may add followers
+        if (x.receiver) x.refresh();
     return int(list.size() == 1 && !list.front() ? 0 : list.size());
 }
 

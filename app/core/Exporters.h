@@ -4,6 +4,7 @@
 // _qvExporter. The start-up and the exporter manager both walk so, each logging in its own way.
 #include "platform/err/Err.h"
 #include "exporters/interface/_qvExporter.h"
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -25,7 +26,11 @@ struct ExporterWalk {
 bool IsExporterName(const QString& keyName);
 
 // Refills basGlobal::gExporters: the exporters found, in registry order, or one empty
-// element when none. Returns how many were stored.
+// element when none. Returns how many were stored. Tells every window that follows the list.
 int DiscoverExporters(const ExporterWalk& walk);
+
+// Runs `refresh` after every refill of gExporters, for as long as `receiver` lives: a list
+// built from the array must follow it, as its slot numbers name other exporters afterwards.
+void FollowExporters(QObject* receiver, std::function<void()> refresh);
 
 } // namespace basMisc

@@ -304,4 +304,28 @@ QList<PasswordLiteral> FindPasswordLiterals(const QString& s, bool standard) {
     return found;
 }
 
+SqlStatements SplitSqlStatements(const QString& s, bool standard) {
+    SqlStatements out;
+    SqlStatements::Span current{-1, -1};
+    auto finish = [&] {
+        if (current.start >= 0) out.spans << current;
+        current = {-1, -1};
+    };
+    qsizetype at = 0;
+    while (at < s.size()) {
+        const SqlToken t = NextSqlToken(s, at, standard);
+        at = t.end;
+        if (!t.closed) out.complete = false;
+        if (t.isFiller()) continue;
+        if (t.kind == SqlToken::Other && s[t.start] == QLatin1Char(';')) {
+            finish();
+            continue;
+        }
+        if (current.start < 0) current.start = t.start;
+        current.end = t.end;
+    }
+    finish();
+    return out;
+}
+
 } // namespace basMisc

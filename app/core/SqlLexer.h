@@ -2,6 +2,7 @@
 // One reading of SQL text into tokens, shared by everything that must know where a literal,
 // a quoted name or a comment begins and ends: splitting and joining the SQL window's text,
 // finding a PASSWORD clause's literal to mask or to replace by its verifier.
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -38,5 +39,19 @@ struct PasswordLiteral {
     std::optional<QString> value;    // the password it gives, when readable
 };
 QList<PasswordLiteral> FindPasswordLiterals(const QString& text, bool standardStrings = true);
+
+// The statements of a text as the server splits it, at semicolons outside literals, quoted
+// names and comments: each span from its first to one past its last significant character,
+// empty statements left out. `complete` is false when the text ends inside a literal, a
+// quoted name or a comment, where the server's reading cannot be told.
+struct SqlStatements {
+    struct Span {
+        qsizetype start = 0;
+        qsizetype end = 0;
+    };
+    QList<Span> spans;
+    bool complete = true;
+};
+SqlStatements SplitSqlStatements(const QString& text, bool standardStrings = true);
 
 } // namespace basMisc

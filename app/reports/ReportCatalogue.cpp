@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -29,6 +30,21 @@ QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 platform::Error fileError(const QString& what, const QFileDevice& f) {
     return platform::Error(75, QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(f.fileName()), f.errorString()),
                            QStringLiteral("frmReportManager"));
+}
+
+void writeWhole(const QString& path, const QByteArray& content) {
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) throw fileError(QStringLiteral("Cannot create"), out);
+    if (out.write(content) != content.size() || !out.commit()) throw fileError(QStringLiteral("Cannot write"), out);
+}
+
+// A writer stopped between putting a finished file beside its name and renaming it leaves
+// it as "Reports.dat.XXXXXX" (or ".bak."): gone at the next rewrite.
+void removeLeftovers() {
+    QDir folder(ReportsFolder());
+    static const QRegularExpression leftover(QStringLiteral("^Reports\\.(dat|bak)\\.[A-Za-z0-9]{6}$"));
+    for (const QString& name : folder.entryList({QStringLiteral("Reports.*.??????")}, QDir::Files | QDir::Hidden))
+        if (leftover.match(name).hasMatch()) folder.remove(name);
 }
 
 } // namespace
@@ -95,10 +111,15 @@ QByteArray BuildCatalogue(const std::vector<ReportDef>& reports, std::size_t lea
     return out;
 }
 
-bool StorableText(const QString& text) {
-    for (const QChar c : text)
-        if (c.unicode() > 0xFF || c.unicode() == 0xFD || c.unicode() == 0xFE) return false;
-    return true;
+QString UnstorableCharacter(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c <= 0xFF && c != 0xFD && c != 0xFE) continue;
+        // a character beyond the basic plane is named whole, not by half its pair
+        const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        return text.mid(i, pair ? 2 : 1);
+    }
+    return {};
 }
 
 bool ReadCatalogue(bool quiet) {
@@ -106,13 +127,25 @@ bool ReadCatalogue(bool quiet) {
     reports.assign(1, ReportDef());
     g_fullyRead = false;
     const QString path = CatalogueFile();
-    const QString shown = QDir::toNativeSeparators(path);
+    QString shown = QDir::toNativeSeparators(path);
+    QString source = path;
     if (!QFileInfo::exists(path)) {
-        g_fullyRead = true;   // nothing there that a rewrite could lose
-        if (!quiet) corruptOrMissing(shown);
-        return false;
+        if (!QFileInfo::exists(BackupFile())) {
+            g_fullyRead = true;   // nothing there that a rewrite could lose
+            if (!quiet) corruptOrMissing(shown);
+            return false;
+        }
+        // The backup is read in its place and left as it is: the next change writes a new
+        // catalogue beside it.
+        source = BackupFile();
+        if (!quiet)
+            ui::MsgBox(QStringLiteral("The Report Data file (") + shown + QStringLiteral(") is missing. The reports are read from its backup (") +
+                           QDir::toNativeSeparators(source) +
+                           QStringLiteral("), which stays as it is; the next change to the reports writes a new Reports.dat."),
+                       ui::vbExclamation, QStringLiteral("Report Data"));
+        shown = QDir::toNativeSeparators(source);
     }
-    QFile f(path);
+    QFile f(source);
     if (!f.open(QIODevice::ReadOnly)) throw fileError(QStringLiteral("Cannot open"), f);
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) throw fileError(QStringLiteral("Cannot read"), f);
@@ -154,21 +187,21 @@ void WriteCatalogue(std::size_t leaveOut) {
     if (!QDir().mkpath(ReportsFolder()))
         throw platform::Error(75, QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(ReportsFolder())),
                               QStringLiteral("frmReportManager"));
-    // The backup makes way only for a catalogue that takes its place.
+    // Each file is written beside itself and renamed into place, the backup first: whenever
+    // the writing stops, Reports.dat holds the whole old catalogue or the whole new one.
+    // Without a catalogue file the backup is left as it is.
+    removeLeftovers();
     if (QFileInfo::exists(path)) {
-        if (QFileInfo::exists(backup)) {
-            QFile b(backup);
-            b.setPermissions(b.permissions() | QFileDevice::WriteOwner);   // also when read-only
-            if (!b.remove()) throw fileError(QStringLiteral("Cannot delete"), b);
-        }
         QFile cat(path);
-        if (!cat.rename(backup)) throw fileError(QStringLiteral("Cannot move"), cat);
+        if (!cat.open(QIODevice::ReadOnly)) throw fileError(QStringLiteral("Cannot open"), cat);
+        const QByteArray old = cat.readAll();
+        if (cat.error() != QFileDevice::NoError) throw fileError(QStringLiteral("Cannot read"), cat);
+        cat.close();
+        QFile b(backup);
+        if (b.exists()) b.setPermissions(b.permissions() | QFileDevice::WriteOwner);   // also when read-only
+        writeWhole(backup, old);
     }
-    const QByteArray content = BuildCatalogue(basGlobal::gReports, leaveOut);
-    // written beside and renamed into place: a failed write leaves no half catalogue
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) throw fileError(QStringLiteral("Cannot create"), out);
-    if (out.write(content) != content.size() || !out.commit()) throw fileError(QStringLiteral("Cannot write"), out);
+    writeWhole(path, BuildCatalogue(basGlobal::gReports, leaveOut));
 }
 
 } // namespace basReports

@@ -50,12 +50,13 @@ Parsed ParseCatalogue(const QByteArray& bytes, const QString& folder);
 // The bytes of the records of `reports` from index 1 on, leaving out `leaveOut` (0: none).
 QByteArray BuildCatalogue(const std::vector<ReportDef>& reports, std::size_t leaveOut = 0);
 
-// A text the file cannot hold: one with the separator characters (253, 254) or characters
-// outside the single-byte code page.
-bool StorableText(const QString& text);
+// The first character of `text` that the file cannot hold (one outside its single-byte code
+// page, or one of the separators 253 and 254), or empty when it holds them all.
+QString UnstorableCharacter(const QString& text);
 
 // Reads the catalogue into gReports, showing the "is corrupt or missing!" or "is corrupt!"
 // message where the reading ends early (unless quiet); true when every record was read.
+// When Reports.dat is missing but Reports.bak is there, says so and reads the backup.
 // Raises when the file exists but cannot be read.
 bool ReadCatalogue(bool quiet = false);
 // Whether the last reading saw the whole catalogue, so that a rewrite loses nothing: true

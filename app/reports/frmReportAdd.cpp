@@ -1,5 +1,6 @@
 #include "frmReportAdd.h"
 #include "ReportCatalogue.h"
+#include "ReportStatement.h"
 #include "Status.h"
 #include "frmReportManager.h"
 #include "platform/err/Err.h"
@@ -143,6 +144,10 @@ void frmReportAdd::cmdAdd_Click() {
                     c.box->setFocus();
                     return;
                 }
+            if (!basReports::ReportStatementAllowed(txtName->text(), txtSQL->toPlainText())) {
+                txtSQL->setFocus();
+                return;
+            }
             ReportDef r;
             r.File = txtFile->text();
             r.Name = txtName->text();
@@ -154,19 +159,21 @@ void frmReportAdd::cmdAdd_Click() {
             r.TableCache = chkTableCache->checkState() == Qt::Checked;
             r.SequenceCache = chkSequenceCache->checkState() == Qt::Checked;
 
-            // The catalogue has no escaping: its separators (ý, þ) or letters beyond its code
-            // page would break the file for every report after this one.
+            // The catalogue has no escaping: its separators (253, 254) or letters beyond its
+            // code page would break the file for every report after this one.
             const std::pair<QWidget*, QString> texts[] = {{txtFile, r.File}, {txtName, r.Name}, {txtCategory, r.Category},
                                                           {txtAuthor, r.Author}, {txtDescription, r.Description},
                                                           {txtSQL, r.SQL}};
-            for (const auto& [box, text] : texts)
-                if (!basReports::StorableText(text)) {
-                    ui::MsgBox(QStringLiteral("The report catalogue can only hold Western European letters, and not the "
-                                              "letters \u00FD and \u00FE: please change the highlighted entry."),
-                               ui::vbExclamation, QStringLiteral("Error"));
-                    box->setFocus();
-                    return;
-                }
+            for (const auto& [box, text] : texts) {
+                const QString bad = basReports::UnstorableCharacter(text);
+                if (bad.isEmpty()) continue;
+                const QString code = QString::number(bad.toUcs4().value(0), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+                ui::MsgBox(QStringLiteral("The report catalogue cannot store the character \u201C") + bad + QStringLiteral("\u201D (U+") +
+                               code + QStringLiteral(") in the highlighted entry: please change it."),
+                           ui::vbExclamation, QStringLiteral("Error"));
+                box->setFocus();
+                return;
+            }
 
             auto& reports = basGlobal::gReports;
             if (reports.empty()) basReports::ReadCatalogue(true);   // the manager has not read it yet

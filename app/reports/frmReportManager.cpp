@@ -2,6 +2,7 @@
 #include "HelperCaches.h"
 #include "PopupTrigger.h"
 #include "ReportCatalogue.h"
+#include "ReportStatement.h"
 #include "Status.h"
 #include "frmReportAdd.h"
 #include "frmReportViewer.h"
@@ -179,6 +180,11 @@ void frmReportManager::cmdView_Click() {
         auto* viewer = new frmReportViewer();
         forms::Show(viewer);
         const ReportDef r = basGlobal::gReports.at(reportIndex(node));
+        // refused before a cache refresh or the report sends anything
+        if (!basReports::ReportStatementAllowed(r.Name, r.SQL)) {
+            forms::Unload(viewer);
+            return;
+        }
         if (r.SequenceCache) basSQL::Update_SequenceCache();
         if (r.TableCache) basSQL::Update_TableCache();
         viewer->RunReport(r.File, r.SQL, r.GroupTree);

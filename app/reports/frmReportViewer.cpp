@@ -1,5 +1,6 @@
 #include "frmReportViewer.h"
 #include "ProgramPrinter.h"
+#include "ReportStatement.h"
 #include "Statements.h"
 #include "Status.h"
 #include "basGlobal.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QVBoxLayout>
@@ -62,6 +64,7 @@ void frmReportViewer::RunReport(const QString& szFile, const QString& szSQL, boo
     platform::trap(
         QStringLiteral("frmReportViewer, RunReport"),
         [&] {
+            if (!basReports::ReportStatementAllowed(QFileInfo(szFile).fileName(), szSQL)) return;
             basMisc::BeginStatus(QStringLiteral("Preparing Report..."));
             if (rsReport.IsOpen()) rsReport.Close();
             {
@@ -124,8 +127,8 @@ void frmReportViewer::crViewer_ExportReport() {
             if (path.isEmpty()) return;
             basMisc::BeginStatus(QStringLiteral("Exporting Report to ") + path);
             PageProgress progress(this, QStringLiteral("Exporting Report..."), layout->pageCount());
+            // stopped, no half a report is left, and a file of that name stays as it was
             report::ExportPdf(*layout, path, progress.step());
-            if (progress.stopped) QFile::remove(path);   // no half a report left behind
             basMisc::EndStatus();
         },
         [] { basMisc::EndStatus(); });

@@ -1,4 +1,5 @@
 #include "Settings.h"
+#include "Exporters.h"
 #include "Statements.h"
 #include "frmSQL.h"
 #include "SqlFile.h"
@@ -93,23 +94,30 @@ void frmSQL::setSQLText(const QString& text) {
 void frmSQL::Form_Load() {
     platform::trap(where("Form_Load"), [&] {
         basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
-        QString display = QStringLiteral("Screen;");
-        QString keys = QStringLiteral("SC;");
-        const auto& exporters = basGlobal::gExporters;
-        for (size_t i = 0; i < exporters.size(); ++i) {
-            // An empty slot keeps its key but shows nothing.
-            if (exporters[i]) display += exporters[i]->Description() + QLatin1Char(';');
-            keys += QString::number(i) + QLatin1Char(';');
-        }
-        kxsExporters->setSelectorType(lstSelector);
-        kxsExporters->setDisplayList(display);
-        kxsExporters->setIndexList(keys);
-        kxsExporters->LoadList();
-        kxsExporters->SelectItemText(
-            basMisc::ReadSetting(basMisc::settings::RecordsetViewer));
+        LoadExporterList(basMisc::ReadSetting(basMisc::settings::RecordsetViewer));
+        // installed or removed later, in the exporter manager: the list follows
+        basMisc::FollowExporters(this, [this] {
+            platform::trap(where("LoadExporterList"), [&] { LoadExporterList(kxsExporters->Caption()); });
+        });
         bEdited = false;
         forms::SetTwipsSize(this, 6705, 3600, 6705, 3600);
     });
+}
+
+void frmSQL::LoadExporterList(const QString& choice) {
+    QString display = QStringLiteral("Screen;");
+    QString keys = QStringLiteral("SC;");
+    const auto& exporters = basGlobal::gExporters;
+    for (size_t i = 0; i < exporters.size(); ++i) {
+        // An empty slot keeps its key but shows nothing.
+        if (exporters[i]) display += exporters[i]->Description() + QLatin1Char(';');
+        keys += QString::number(i) + QLatin1Char(';');
+    }
+    kxsExporters->setSelectorType(lstSelector);
+    kxsExporters->setDisplayList(display);
+    kxsExporters->setIndexList(keys);
+    kxsExporters->LoadList();
+    kxsExporters->SelectItemText(choice);
 }
 
 void frmSQL::cmdExecute_Click() {

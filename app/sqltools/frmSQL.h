@@ -51,6 +51,8 @@ protected:
 
 private:
     bool m_agreedToClose = false;
+    // The output choices from gExporters, keeping the chosen one where it is still installed.
+    void LoadExporterList(const QString& choice);
     void Get_Filename();
     void setTitleWithFile();
 };

@@ -1,11 +1,13 @@
 #include "Corvane_Exporter.h"
 #include "HtmlText.h"
 #include "frmExport.h"
-#include "exporters/plaintext/frmStatus.h"
+#include "exporters/support/BinaryText.h"
+#include "exporters/support/BusyCursor.h"
+#include "exporters/support/OutputFile.h"
+#include "exporters/support/frmStatus.h"
 #include "platform/err/Err.h"
 #include "platform/ui/Dialogs.h"
 #include <QApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <memory>
 
@@ -14,55 +16,6 @@ namespace Markwen {
 namespace {
 
 const QString kSource = QStringLiteral("Markwen");
-
-bool isBinary(const ado::Field& f) {
-    const int t = f.Type();
-    return t == ado::adBinary || t == ado::adVarBinary || t == ado::adLongVarBinary;
-}
-
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-// The page file, UTF-8 with CR LF line ends, written in large blocks; what was written stays
-// when an error stops the export.
-class Page {
-public:
-    explicit Page(const QString& name) : m_file(name) {
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw platform::Error(75, QStringLiteral("Path/File access error: ") + name + QStringLiteral(" (") +
-                                          m_file.errorString() + QLatin1Char(')'),
-                                  kSource);
-    }
-    ~Page() {
-        if (m_file.isOpen()) m_file.write(m_pending);
-    }
-    void line(const QString& text) { line(text.toUtf8()); }
-    void line(const QByteArray& text) {
-        m_pending += text;
-        m_pending += "\r\n";
-        if (m_pending.size() >= (1 << 20)) flush();
-    }
-    void close() {
-        flush();
-        m_file.close();
-        if (m_file.error() != QFile::NoError) fail();
-    }
-
-private:
-    void flush() {
-        if (!m_pending.isEmpty() && m_file.write(m_pending) != m_pending.size()) fail();
-        m_pending.clear();
-    }
-    [[noreturn]] void fail() {
-        throw platform::Error(57, QStringLiteral("Device I/O error writing ") + m_file.fileName() + QStringLiteral(" (") +
-                                      m_file.errorString() + QLatin1Char(')'),
-                              kSource);
-    }
-    QFile m_file;
-    QByteArray m_pending;
-};
 
 } // namespace
 
@@ -96,11 +49,12 @@ void Corvane_Exporter::Export(std::optional<ado::Recordset>& rsData, QString& sz
                               kSource);
     ado::Recordset& rs = *rsData;
 
-    BusyCursor busy;
-    Page page(szConfig);
+    ExporterSupport::BusyCursor busy;
+    // UTF-8 with CR LF line ends, written beside the target and renamed into place at the end
+    ExporterSupport::OutputFile page(szConfig, kSource);
     // Progress in an application-modal window: the program stays responsive, nothing is
     // closed under the export, and Stop ends the table where it is.
-    auto status = std::make_unique<Plainor::frmStatus>(QApplication::activeWindow(), QStringLiteral("Exporting to Basic HTML..."));
+    auto status = std::make_unique<ExporterSupport::frmStatus>(QApplication::activeWindow(), QStringLiteral("Exporting to Basic HTML..."));
     status->show();
     QCoreApplication::processEvents();
     // The page is declared HTML5 and UTF-8, so browsers and parsers read it as written.
@@ -119,7 +73,7 @@ void Corvane_Exporter::Export(std::optional<ado::Recordset>& rsData, QString& sz
     std::vector<bool> binary;
     for (int i = 0; i < rs.FieldCount(); ++i) {
         fields.push_back(rs.Fields(i));
-        binary.push_back(isBinary(fields.back()));
+        binary.push_back(ExporterSupport::IsBinary(fields.back()));
         header += QStringLiteral("<TH><B>") + HtmlText(fields.back().Name()) + QStringLiteral("</B></TH>");
     }
     page.line(header);
@@ -127,6 +81,7 @@ void Corvane_Exporter::Export(std::optional<ado::Recordset>& rsData, QString& sz
     if (!rs.BOF()) rs.MoveFirst();
     const QByteArray open = "    <TR>", close = "    </TR>";
     long long count = 0;
+    bool stopped = false;
     QByteArray cells;
     while (!rs.EOF_()) {
         page.line(open);
@@ -135,7 +90,7 @@ void Corvane_Exporter::Export(std::optional<ado::Recordset>& rsData, QString& sz
             cells += "<TD>";
             // binary values as PostgreSQL writes them: \x and hex
             if (binary[i]) {
-                if (!fields[i].IsNull()) cells += "\\x" + fields[i].Bytes().toByteArray().toHex();
+                if (!fields[i].IsNull()) cells += ExporterSupport::BinaryText(fields[i].Bytes());
             } else {
                 AppendHtmlText(cells, fields[i].Bytes());
             }
@@ -143,13 +98,19 @@ void Corvane_Exporter::Export(std::optional<ado::Recordset>& rsData, QString& sz
         }
         page.line(cells);
         page.line(close);
-        if (status->tick(++count)) break;
+        if (status->tick(++count)) {
+            stopped = true;
+            break;
+        }
         rs.MoveNext();
     }
     page.line(QStringLiteral("  </TABLE></CENTER>"));
     page.line(QStringLiteral("</BODY>"));
     page.line(QStringLiteral("</HTML>"));
-    page.close();
+    page.commit();
+    status.reset();
+    // the page is whole, with the records up to the Stop
+    if (stopped) ExporterSupport::SayStopped(count, szConfig);
 }
 
 } // namespace Markwen

@@ -23,6 +23,7 @@ frmExport::frmExport() {
     cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
     cmdExport = new QPushButton(QStringLiteral("&Export"));
     cmdExport->setObjectName(QStringLiteral("cmdExport"));
+    cmdExport->setDefault(true);   // Enter in the name box exports, as the dialog is for
     auto* row = new QHBoxLayout;
     row->addWidget(lblfileName);
     row->addWidget(txtFileName, 1);

@@ -1,12 +1,13 @@
 #include "Corvane_Exporter.h"
 #include "DelimitedLine.h"
 #include "frmExport.h"
-#include "frmStatus.h"
+#include "exporters/support/BinaryText.h"
+#include "exporters/support/BusyCursor.h"
+#include "exporters/support/OutputFile.h"
+#include "exporters/support/frmStatus.h"
 #include "platform/err/Err.h"
 #include "platform/ui/Dialogs.h"
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <memory>
@@ -20,66 +21,7 @@ QString Corvane_Exporter::Author() {
 }
 
 namespace {
-
 const QString kSource = QStringLiteral("Plainor");
-
-bool isBinary(const ado::Field& f) {
-    const int t = f.Type();
-    return t == ado::adBinary || t == ado::adVarBinary || t == ado::adLongVarBinary;
-}
-
-// Binary values as PostgreSQL writes them: \x and hex.
-QByteArray binaryText(const ado::Field& f) {
-    const QByteArrayView v = f.Bytes();
-    return v.isEmpty() ? QByteArray() : QByteArray("\\x") + v.toByteArray().toHex();
-}
-
-// The busy cursor for as long as the export writes, whatever ends it.
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-// The output file, written in large blocks; a failed write is an error of the export.
-class Output {
-public:
-    explicit Output(const QString& name) : m_file(name) {
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw platform::Error(75, QStringLiteral("Path/File access error: ") + name + QStringLiteral(" (") +
-                                          m_file.errorString() + QLatin1Char(')'),
-                                  kSource);
-        m_pending.reserve(Block + 65536);
-    }
-    // An error that stops the export leaves the lines written so far in the file.
-    ~Output() {
-        if (m_file.isOpen()) m_file.write(m_pending);
-    }
-    void line(const QByteArray& text) {
-        m_pending += text;
-        m_pending += "\r\n";
-        if (m_pending.size() >= Block) flush();
-    }
-    void close() {
-        flush();
-        m_file.close();
-        if (m_file.error() != QFile::NoError) fail();
-    }
-
-private:
-    static constexpr qsizetype Block = 1 << 20;
-    void flush() {
-        if (!m_pending.isEmpty() && m_file.write(m_pending) != m_pending.size()) fail();
-        m_pending.clear();
-    }
-    [[noreturn]] void fail() {
-        throw platform::Error(57, QStringLiteral("Device I/O error writing ") + m_file.fileName() + QStringLiteral(" (") +
-                                      m_file.errorString() + QLatin1Char(')'),
-                              kSource);
-    }
-    QFile m_file;
-    QByteArray m_pending;
-};
-
 } // namespace
 
 void Corvane_Exporter::Export(std::optional<ado::Recordset>& rsData, QString& szConfig) {
@@ -111,9 +53,9 @@ void Corvane_Exporter::Export(std::optional<ado::Recordset>& rsData, QString& sz
     long long count = 0;
     bool stopped = false;
     {
-        BusyCursor busy;
-        Output out(szFilename);
-        auto status = std::make_unique<frmStatus>(owner);
+        ExporterSupport::BusyCursor busy;
+        ExporterSupport::OutputFile out(szFilename, kSource);
+        auto status = std::make_unique<ExporterSupport::frmStatus>(owner);
         status->show();
         status->raise();
         QCoreApplication::processEvents();
@@ -123,7 +65,7 @@ void Corvane_Exporter::Export(std::optional<ado::Recordset>& rsData, QString& sz
         std::vector<bool> binary;
         for (int i = 0; i < rs.FieldCount(); ++i) {
             fields.push_back(rs.Fields(i));
-            binary.push_back(isBinary(fields.back()));
+            binary.push_back(ExporterSupport::IsBinary(fields.back()));
         }
         QByteArray line, value;
         while (!rs.EOF_()) {
@@ -131,8 +73,8 @@ void Corvane_Exporter::Export(std::optional<ado::Recordset>& rsData, QString& sz
             // The values' own UTF-8 bytes go to the line without a copy unless the map or a
             // binary value needs one.
             for (size_t i = 0; i < fields.size(); ++i) {
-                if (binary[i]) {
-                    value = binaryText(fields[i]);
+                if (binary[i] && !fields[i].IsNull()) {
+                    value = ExporterSupport::BinaryText(fields[i].Bytes());
                 } else if (!map.isEmpty()) {
                     value = fields[i].Bytes().toByteArray();
                 } else {
@@ -152,13 +94,11 @@ void Corvane_Exporter::Export(std::optional<ado::Recordset>& rsData, QString& sz
             rs.MoveNext();
         }
         status->showRecord(count);
-        out.close();
+        out.commit();
     }
     if (stopped) {
         // The recordset goes back to the caller as it is; the file keeps what was written.
-        ui::MsgBox(QStringLiteral("Export stopped after ") + QString::number(count) + QStringLiteral(" records; ") + szFilename +
-                       QStringLiteral(" holds the records written so far."),
-                   ui::vbExclamation, QStringLiteral("Data Export"));
+        ExporterSupport::SayStopped(count, szFilename);
         return;
     }
     rs.Close();

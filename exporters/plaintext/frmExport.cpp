@@ -79,6 +79,7 @@ frmExport::frmExport(QWidget* parent) : QDialog(parent) {
     cmdAdd = named(new QPushButton(QStringLiteral("&Add Substitution")), "cmdAdd");
     cmdDelete = named(new QPushButton(QStringLiteral("&Delete Substitution")), "cmdDelete");
     cmdExport = named(new QPushButton(QStringLiteral("&Export")), "cmdExport");
+    cmdExport->setDefault(true);   // Enter in the name box exports, as the dialog is for
     optDelimiter[0]->setChecked(true);
     chkTrailing->setChecked(true);
     optQuote[1]->setChecked(true);

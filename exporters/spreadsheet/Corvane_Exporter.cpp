@@ -1,8 +1,13 @@
 #include "Corvane_Exporter.h"
-#include "exporters/plaintext/frmStatus.h"
+#include "exporters/support/BinaryText.h"
+#include "exporters/support/BusyCursor.h"
+#include "exporters/support/frmStatus.h"
 #include "platform/spreadsheet/Workbook.h"
+#include "platform/ui/Dialogs.h"
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QSaveFile>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
@@ -18,11 +23,6 @@ namespace {
 
 using spreadsheet::Style;
 using spreadsheet::Workbook;
-
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // Runs one step, passing over whatever it raises.
 template <class F>
@@ -93,7 +93,7 @@ int putValue(Workbook& wb, int row, int col, const ado::Field& f) {
     case ado::adBinary:
     case ado::adVarBinary:
     case ado::adLongVarBinary: {
-        const QString hex = QStringLiteral("\\x") + QString::fromLatin1(f.Value().toByteArray().toHex());
+        const QString hex = QString::fromLatin1(ExporterSupport::BinaryText(f.Bytes()));
         wb.writeText(row, col, hex);
         return int(hex.size());
     }
@@ -106,13 +106,46 @@ int putValue(Workbook& wb, int row, int col, const ado::Field& f) {
     return widest;
 }
 
+// Nothing opens the workbook: the user chooses where it goes, and no file is left in the
+// temporary folder under a made-up name.
+void keepWorkbook(const QString& temp) {
+    const QString title = QStringLiteral("Spreadsheet Workbook");
+    const QString target = ui::SaveFileName(QStringLiteral("No program here opens workbooks - save the workbook as"),
+                                            QStringLiteral("Workbooks (*.xlsx)|*.xlsx"),
+                                            QDir::home().filePath(QStringLiteral("Query Results.xlsx")));
+    if (target.isEmpty()) {
+        QFile::remove(temp);
+        ui::MsgBox(QStringLiteral("No program on this system opens workbooks, and the workbook was not saved."), ui::vbExclamation,
+                   title);
+        return;
+    }
+    QFile in(temp);
+    QSaveFile out(target);
+    bool saved = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly);
+    while (saved && !in.atEnd()) {
+        const QByteArray block = in.read(1 << 20);
+        saved = !block.isEmpty() && out.write(block) == block.size();
+    }
+    saved = saved && out.commit();
+    if (!saved) {
+        ui::MsgBox(QStringLiteral("The workbook could not be saved as ") + target + QStringLiteral(" (") + out.errorString() +
+                       QStringLiteral("). It is kept as ") + temp + QLatin1Char('.'),
+                   ui::vbExclamation, title);
+        return;
+    }
+    in.close();
+    QFile::remove(temp);
+    ui::MsgBox(QStringLiteral("No program on this system opens workbooks. The workbook was saved as ") + target + QLatin1Char('.'),
+               ui::vbInformation, title);
+}
+
 } // namespace
 
 void Corvane_Exporter::Export(std::optional<ado::Recordset>& rsData, QString& szConfig) {
     Q_UNUSED(szConfig);
     if (!rsData) return;
     ado::Recordset& rs = *rsData;
-    BusyCursor busy;
+    ExporterSupport::BusyCursor busy;
     // The workbook goes to a new file of the user's own in the temporary folder: the sheet
     // program opens it as the new workbook, and the user saves it where they like.
     QString path;
@@ -159,9 +192,9 @@ void Corvane_Exporter::Export(std::optional<ado::Recordset>& rsData, QString& sz
     });
     // Progress in an application-modal window: the program stays responsive, nothing is
     // closed under the export, and Stop keeps the records so far in the workbook.
-    std::unique_ptr<Plainor::frmStatus> status;
+    std::unique_ptr<ExporterSupport::frmStatus> status;
     step([&] {
-        status = std::make_unique<Plainor::frmStatus>(QApplication::activeWindow(),
+        status = std::make_unique<ExporterSupport::frmStatus>(QApplication::activeWindow(),
                                                       QStringLiteral("Exporting to Spreadsheet Workbook..."));
         status->show();
         QCoreApplication::processEvents();
@@ -185,7 +218,15 @@ void Corvane_Exporter::Export(std::optional<ado::Recordset>& rsData, QString& sz
     }
     status.reset();
     fitColumns();
-    if (step([&] { wb->close(); })) step([&] { spreadsheet::OpenWorkbook(path); });
+    const bool whole = step([&] { wb->close(); });
+    wb.reset();
+    if (!whole) {
+        QFile::remove(path);   // no half a workbook left behind
+        return;
+    }
+    int opened = 0;
+    step([&] { opened = spreadsheet::OpenWorkbook(path); });
+    if (opened <= 32) step([&] { keepWorkbook(path); });
 }
 
 } // namespace Sheetor

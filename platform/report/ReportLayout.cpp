@@ -24,7 +24,9 @@ int compareKeys(const QString& a, const QString& b) {
 
 QFont font(double pixels, bool bold = false) {
     QFont f(QStringLiteral("DejaVu Sans"));
-    f.setStyleHint(QFont::SansSerif);
+    // No shaping for scripts that read without it: Latin text keeps its letters (no "fi"
+    // ligature glyphs), so a PDF's words can be searched and copied as they were written.
+    f.setStyleHint(QFont::SansSerif, QFont::PreferNoShaping);
     f.setPixelSize(int(pixels));
     f.setBold(bold);
     return f;

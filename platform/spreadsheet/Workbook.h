@@ -58,7 +58,8 @@ private:
 };
 
 // Opens the file with the desktop's handler; the result follows the shell rule (above 32 is
-// success). Tests replace the desktop with a hook; an empty hook restores it.
+// success), shell::ErrNoAssociation when the desktop names no program for workbooks. Tests
+// replace the desktop with a hook; an empty hook restores it.
 int OpenWorkbook(const QString& path);
 using OpenHook = std::function<int(const QString& path)>;
 void setOpenHook(OpenHook hook);

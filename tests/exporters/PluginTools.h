@@ -74,12 +74,14 @@ public:
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal || modal->objectName() != QLatin1String("frmStatus")) return;
             caption = modal->windowTitle();
+            if (onShow) onShow();
             if (auto* stop = modal->findChild<QPushButton*>(QStringLiteral("cmdStop"))) stop->click();
             m_poll.stop();
         });
         m_poll.start(5);
     }
     QString caption;
+    std::function<void()> onShow;   // runs while the progress window shows, before Stop
 
 private:
     QTimer m_poll;

@@ -18,7 +18,8 @@ definers() {   # the files of the build that define the symbol (demangled, prefi
 }
 
 for sym in 'ado::Connection::Open(' 'platform::registry::Key::' 'platform::Error::' 'ui::MsgBox(' 'forms::Load(' 'shell::Start(' \
-           'catalog::OpenAccessFile(' 'report::ReportFile::Load(' 'spreadsheet::OpenWorkbook('; do
+           'catalog::OpenAccessFile(' 'report::ReportFile::Load(' 'spreadsheet::OpenWorkbook(' \
+           'ExporterSupport::frmStatus::' 'ExporterSupport::OutputFile::' 'ExporterSupport::ReadPluginSetting('; do
   files=$(definers "$sym")
   n=$(printf '%s' "$files" | grep -c . || true)
   if [ "$n" -ne 1 ]; then

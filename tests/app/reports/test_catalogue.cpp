@@ -5,7 +5,12 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
 #include <QTreeWidget>
+#include <iostream>
 
 using namespace reportstest;
 using basReports::ReadStatus;
@@ -130,15 +135,91 @@ TEST_F(ReportsTest, AddAndRemoveRewriteWithTheOldFileAsBackup) {
 }
 
 TEST_F(ReportsTest, FirstReportWithoutACatalogueFile) {
-    writeAll(bak(), "kept");   // a backup with no catalogue to take its place stays
     forms::DefaultInstance<frmReportManager>();
     ASSERT_EQ(responder.messages.size(), 1u);
     EXPECT_TRUE(responder.messages[0].prompt.endsWith(QStringLiteral("Reports.dat) is corrupt or missing!")));
     addReport(QStringLiteral("/r/a.cvr"), QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("SELECT 1"));
     EXPECT_EQ(responder.messages.size(), 1u);
     EXPECT_EQ(readAll(dat()), record({"A", "C", "/r/a.cvr", "SELECT 1", "", "", "0", "0", "0"}));
-    EXPECT_EQ(readAll(bak()), QByteArray("kept"));
+    EXPECT_FALSE(QFile::exists(bak()));
     EXPECT_EQ(basGlobal::gReports.size(), 2u);
+}
+
+// Only the backup is left: the user is told, its reports are read, and it is never overwritten
+// by the catalogue that the next change writes.
+TEST_F(ReportsTest, TheBackupIsReadWhenTheCatalogueIsMissing) {
+    const QByteArray backup = record(kFirst) + record(kSecond);
+    writeAll(bak(), backup);
+    auto* manager = forms::DefaultInstance<frmReportManager>();
+    ASSERT_EQ(responder.messages.size(), 1u);
+    EXPECT_EQ(responder.messages[0].prompt, QStringLiteral("The Report Data file (") + dat() +
+                                                QStringLiteral(") is missing. The reports are read from its backup (") + bak() +
+                                                QStringLiteral("), which stays as it is; the next change to the reports writes a "
+                                                               "new Reports.dat."));
+    ASSERT_EQ(basGlobal::gReports.size(), 3u);
+    EXPECT_EQ(manager->trvReports->findItems(QStringLiteral("Sizes"), Qt::MatchRecursive).size(), 1);
+
+    addReport(QStringLiteral("/r/a.cvr"), QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("SELECT 1"));
+    EXPECT_EQ(readAll(dat()), backup + record({"A", "C", "/r/a.cvr", "SELECT 1", "", "", "0", "0", "0"}));
+    EXPECT_EQ(readAll(bak()), backup);
+    EXPECT_EQ(basGlobal::gReports.size(), 4u);
+    // from now on the usual generations: the catalogue before the change becomes the backup
+    manager->trvReports->setCurrentItem(manager->trvReports->findItems(QStringLiteral("A"), Qt::MatchRecursive).value(0));
+    responder.answers.push_back(ui::vbYes);
+    manager->cmdRemove_Click();
+    EXPECT_EQ(readAll(dat()), backup);
+    EXPECT_EQ(readAll(bak()), backup + record({"A", "C", "/r/a.cvr", "SELECT 1", "", "", "0", "0", "0"}));
+}
+
+// A writer killed at any point leaves Reports.dat whole, as the catalogue before the rewrite
+// or after it, and Reports.bak whole too.
+TEST_F(ReportsTest, AWriterKilledAnywhereLeavesAWholeCatalogue) {
+    const int kills = 120;
+    int datIntact = 0, bakIntact = 0;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CORVANE_REPORTS_DIR"), folder);
+    {
+        // two whole generations to start from, in the catalogue and its backup
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.start(QStringLiteral(CATALOGUE_WRITER), {QStringLiteral("2")});
+        ASSERT_TRUE(first.waitForFinished(30000));
+        ASSERT_EQ(first.exitCode(), 0);
+    }
+    QRandomGenerator random(20261227);
+    QElapsedTimer took;
+    took.start();
+    for (int i = 0; i < kills; ++i) {
+        QProcess writer;
+        writer.setProcessEnvironment(env);
+        writer.start(QStringLiteral(CATALOGUE_WRITER), {});
+        ASSERT_TRUE(writer.waitForReadyRead(10000)) << "the writer did not start";   // "ready" once it has read
+        // a kill point anywhere in the next few rewrites
+        QThread::usleep(random.bounded(40000));
+        writer.kill();
+        ASSERT_TRUE(writer.waitForFinished(10000));
+        const auto whole = [&](const QString& path) {
+            const auto parsed = basReports::ParseCatalogue(readAll(path), folder);
+            if (parsed.status != ReadStatus::Complete || parsed.reports.size() != 300) return false;
+            for (const ReportDef& r : parsed.reports)
+                if (r.Description != parsed.reports.front().Description) return false;   // one generation throughout
+            return true;
+        };
+        if (whole(dat())) ++datIntact;
+        if (whole(bak())) ++bakIntact;
+    }
+    const auto final = basReports::ParseCatalogue(readAll(dat()), folder).reports;
+    const int generations = final.empty() ? 0 : final.front().Description.section(QLatin1Char(' '), 1, 1).toInt();
+    std::cout << "catalogue kill test: " << kills << " kills, " << datIntact << " with Reports.dat whole, " << bakIntact
+              << " with Reports.bak whole, " << generations << " rewrites begun in " << took.elapsed() << " ms\n";
+    EXPECT_EQ(datIntact, kills);
+    EXPECT_EQ(bakIntact, kills);
+    // a file left beside them by a kill goes at the next rewrite
+    QProcess last;
+    last.setProcessEnvironment(env);
+    last.start(QStringLiteral(CATALOGUE_WRITER), {QStringLiteral("1")});
+    ASSERT_TRUE(last.waitForFinished(30000));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"Reports.bak", "Reports.dat"}));
 }
 
 TEST_F(ReportsTest, FirstReportIntoAFolderThatDoesNotExist) {
@@ -197,9 +278,20 @@ TEST_F(ReportsTest, NoRewriteAfterAReadingThatStoppedEarly) {
 TEST_F(ReportsTest, TextsTheFileCannotHoldAreRefused) {
     writeAll(dat(), record(kFirst));
     forms::DefaultInstance<frmReportManager>();
-    for (const QString& name : {QStringLiteral("Caf\u00FE"), QStringLiteral("\u00FDes"), QStringLiteral("\u041E\u0442\u0447\u0451\u0442")}) {
-        addReport(QStringLiteral("/r/a.cvr"), name, QStringLiteral("C"), QStringLiteral("SELECT 1"));
-        EXPECT_TRUE(responder.messages.back().prompt.contains(QStringLiteral("can only hold"))) << name.toStdString();
+    // the message names the character that cannot be stored, whole
+    const struct {
+        QString name, named;
+    } cases[] = {
+        {QStringLiteral("Caf\u00FE"), QStringLiteral("\u201C\u00FE\u201D (U+00FE)")},
+        {QStringLiteral("\u00FDes"), QStringLiteral("\u201C\u00FD\u201D (U+00FD)")},
+        {QStringLiteral("Sizes \u2013 all"), QStringLiteral("\u201C\u2013\u201D (U+2013)")},
+        {QStringLiteral("\u041E\u0442\u0447\u0451\u0442"), QStringLiteral("\u201C\u041E\u201D (U+041E)")},
+        {QStringLiteral("Mood \U0001F600"), QStringLiteral("\u201C\U0001F600\u201D (U+1F600)")},
+    };
+    for (const auto& c : cases) {
+        addReport(QStringLiteral("/r/a.cvr"), c.name, QStringLiteral("C"), QStringLiteral("SELECT 1"));
+        EXPECT_TRUE(responder.messages.back().prompt.contains(QStringLiteral("cannot store the character ") + c.named))
+            << responder.messages.back().prompt.toStdString();
     }
     EXPECT_EQ(readAll(dat()), record(kFirst));
 }

@@ -94,6 +94,11 @@ TEST_F(ReportsTest, AddChecksItsEntriesInOrder) {
         ASSERT_EQ(responder.prompts(), QStringList{QString::fromLatin1(steps[i])});
         if (i < 3) boxes[i]->setText(QStringLiteral(" "));   // a blank is content
     }
+    // a report's SQL is one statement that returns rows
+    add->txtSQL->setPlainText(QStringLiteral("SELECT 1; DROP TABLE t"));
+    add->cmdAdd_Click();
+    EXPECT_TRUE(responder.prompts().last().startsWith(QStringLiteral("The report \" \" cannot be run")));
+    EXPECT_EQ(readAll(dat()), QByteArray());
     add->txtSQL->setPlainText(QStringLiteral("SELECT 1"));
     responder.messages.clear();
     add->cmdAdd_Click();

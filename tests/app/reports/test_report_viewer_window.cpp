@@ -2,10 +2,12 @@
 #include "HelperCaches.h"
 #include "HelperObjects.h"
 #include "ReportTestKit.h"
+#include "ReportStatement.h"
 #include "ReportsFixture.h"
 #include "frmReportManager.h"
 #include "frmReportViewer.h"
 #include "platform/report/ReportFile.h"
+#include <QCoreApplication>
 #include <QTreeWidget>
 
 using namespace reportstest;
@@ -93,14 +95,94 @@ TEST_F(ViewerTest, WithoutTheGroupTreeAndTwiceInTwoWindows) {
 
 TEST_F(ViewerTest, TheReportsStatementCannotChangeTheDatabase) {
     frmReportViewer* v = open();
-    const QString sql = QStringLiteral("INSERT INTO hosts VALUES ('south', 'echo', 1) RETURNING region, name, cpus");
+    // one statement that returns rows, through a function that writes
+    session->db.psql(QStringLiteral(
+        "CREATE FUNCTION add_host() RETURNS int LANGUAGE sql AS $$INSERT INTO hosts VALUES ('south', 'echo', 1) RETURNING cpus$$"));
+    const QString sql = QStringLiteral("SELECT region, name, add_host() AS cpus FROM hosts");
     v->RunReport(reportFile, sql, true);
     ASSERT_EQ(responder.messages.size(), 1u);
-    EXPECT_TRUE(responder.messages[0].prompt.contains(QStringLiteral("read-only transaction")));
+    EXPECT_TRUE(responder.messages[0].prompt.contains(QStringLiteral("read-only transaction"))) << responder.messages[0].prompt.toStdString();
     EXPECT_EQ(session->db.psql(QStringLiteral("SELECT count(*) FROM hosts")).trimmed(), QStringLiteral("4"));
     // the session goes on in autocommit afterwards
     basGlobal::gConnection.Execute(QStringLiteral("INSERT INTO hosts VALUES ('south', 'foxtrot', 1)"));
     EXPECT_EQ(session->db.psql(QStringLiteral("SELECT count(*) FROM hosts")).trimmed(), QStringLiteral("5"));
+}
+
+TEST(ReportStatement, OneStatementThatReturnsRows) {
+    const struct {
+        const char* sql;
+        bool runs;
+    } cases[] = {
+        {"SELECT 1", true},
+        {"  -- rows\n select 1 ;  ", true},
+        {"WITH h AS (SELECT 1) SELECT * FROM h", true},
+        {"VALUES (1), (2)", true},
+        {"TABLE hosts", true},
+        {"((SELECT 1) UNION (SELECT 2))", true},
+        {"SELECT ';' AS a, $x$;$x$ AS b, \"se;mi\" FROM t /* ; */", true},
+        {"", false},
+        {" ; -- nothing", false},
+        {"SELECT 1; SELECT 2", false},
+        {"SELECT 1; COMMIT; ALTER ROLE plain SUPERUSER", false},
+        {"COPY (SELECT 1) TO PROGRAM 'id'", false},
+        {"COMMIT", false},
+        {"EXPLAIN ANALYZE DELETE FROM t", false},
+        {"SELECT 'open", false},
+        {"SELECT 1 /* open", false},
+        // one statement under standard strings, several where backslashes escape, and back
+        {"SELECT 'a\\'; COMMIT; ALTER ROLE plain SUPERUSER; SELECT '", false},
+        {"SELECT '\\' AS a, '; COMMIT; ALTER ROLE plain SUPERUSER; SELECT ' AS b", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(basReports::ReportStatementRefusal(QString::fromUtf8(c.sql)).isEmpty(), c.runs) << c.sql;
+}
+
+// A catalogue handed to a superuser cannot make a plain role superuser or run a program.
+TEST_F(ViewerTest, AReportsSqlIsRefusedBeforeAnythingIsSent) {
+    const QString role = QStringLiteral("report_plain_%1").arg(QCoreApplication::applicationPid());
+    session->db.psql(QStringLiteral("DROP ROLE IF EXISTS %1; CREATE ROLE %1 LOGIN").arg(role));
+    const QString marker = scratch.filePath(QStringLiteral("made-by-a-report"));
+    const QString rolsuper = QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = '%1'").arg(role);
+    ASSERT_EQ(session->db.psql(rolsuper).trimmed(), QStringLiteral("f"));
+    const QString attacks[] = {
+        QStringLiteral("SELECT 1; COMMIT; ALTER ROLE %1 SUPERUSER").arg(role),
+        QStringLiteral("SELECT 1; END; ALTER ROLE %1 SUPERUSER").arg(role),
+        QStringLiteral("SELECT 1; ROLLBACK; ALTER ROLE %1 SUPERUSER; SELECT 1").arg(role),
+        QStringLiteral("SELECT 1; ABORT; ALTER ROLE %1 SUPERUSER").arg(role),
+        QStringLiteral("COPY (SELECT 1) TO PROGRAM 'touch %1'").arg(marker),
+        QStringLiteral("SELECT 'a\\'; COMMIT; ALTER ROLE %1 SUPERUSER; SELECT '").arg(role),
+        QStringLiteral("ALTER ROLE %1 SUPERUSER").arg(role),
+    };
+    QByteArray catalogue;
+    int n = 0;
+    for (const QString& sql : attacks)
+        catalogue += record({QStringLiteral("Attack %1").arg(++n), "Planted", reportFile, sql, "", "", "0", "1", "1"});
+    writeAll(dat(), catalogue);
+    auto* m = forms::DefaultInstance<frmReportManager>();
+    for (int i = 1; i <= n; ++i) {
+        const QString name = QStringLiteral("Attack %1").arg(i);
+        m->trvReports->setCurrentItem(m->trvReports->findItems(name, Qt::MatchRecursive).value(0));
+        responder.messages.clear();
+        basMisc::ClearLogView();
+        m->cmdView_Click();
+        ASSERT_EQ(responder.messages.size(), 1u) << name.toStdString();
+        EXPECT_TRUE(responder.messages[0].prompt.startsWith(QStringLiteral("The report \"") + name + QStringLiteral("\" cannot be run")))
+            << responder.messages[0].prompt.toStdString();
+        EXPECT_TRUE(testenv::executed().isEmpty()) << testenv::executed().join('\n').toStdString();   // no cache refresh either
+        flushClosed();
+        EXPECT_EQ(forms::FindByName(QStringLiteral("frmReportViewer")), nullptr);
+    }
+    // RunReport called directly refuses the same, naming the report file
+    frmReportViewer* v = open();
+    responder.messages.clear();
+    v->RunReport(reportFile, attacks[0], true);
+    ASSERT_EQ(responder.messages.size(), 1u);
+    EXPECT_TRUE(responder.messages[0].prompt.startsWith(QStringLiteral("The report \"hosts.cvr\" cannot be run")));
+    EXPECT_FALSE(v->crViewer->reportSource());
+
+    EXPECT_EQ(session->db.psql(rolsuper).trimmed(), QStringLiteral("f"));
+    EXPECT_FALSE(QFile::exists(marker));
+    session->db.psql(QStringLiteral("DROP ROLE %1").arg(role));
 }
 
 TEST_F(ViewerTest, AFailingStatementLeavesTheWindowOpenAndEmpty) {

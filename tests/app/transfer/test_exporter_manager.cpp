@@ -167,6 +167,38 @@ TEST_F(ExporterManager, UninstallByDescription) {
     EXPECT_EQ(listed(), QStringList{QStringLiteral("ASCII Text File")});
 }
 
+// An open SQL window's output list follows what is installed: its keys always name the
+// exporter it shows, and an exporter gone from the system is no longer offered.
+TEST_F(ExporterManager, OpenSqlWindowsFollowTheInstalledSet) {
+    for (const char* f : {PLAINOR_FILE, MARKWEN_FILE}) ASSERT_TRUE(comtest::registerFile(QString::fromLatin1(f)));
+    open();
+    frmSQL sql;
+    const auto chosen = [&] {
+        const int slot = sql.kxsExporters->Text().toInt();
+        return basGlobal::gExporters.at(size_t(slot))->Description();
+    };
+    sql.kxsExporters->SelectItemText(QStringLiteral("Basic HTML"));
+    EXPECT_EQ(chosen(), QStringLiteral("Basic HTML"));
+
+    choose(QStringLiteral("ASCII Text File"));
+    answers.answers = {ui::vbYes};
+    window->cmdUninstall_Click();
+    EXPECT_EQ(sql.kxsExporters->DisplayList(), QStringLiteral("Screen;Basic HTML;"));
+    EXPECT_EQ(sql.kxsExporters->Caption(), QStringLiteral("Basic HTML"));   // the choice stays
+    EXPECT_EQ(chosen(), QStringLiteral("Basic HTML"));
+
+    answers.files.push_back(QStringLiteral(SHEETOR_FILE));
+    window->cmdInstall_Click();
+    EXPECT_TRUE(sql.kxsExporters->DisplayList().contains(QStringLiteral("Spreadsheet Workbook;")));
+    EXPECT_EQ(chosen(), QStringLiteral("Basic HTML"));
+    choose(QStringLiteral("Basic HTML"));
+    window->cmdUninstall_Click();   // the responder's first button is Yes
+    EXPECT_EQ(sql.kxsExporters->DisplayList(), QStringLiteral("Screen;Spreadsheet Workbook;"));
+    // the removed choice is no longer there: nothing is chosen, and Execute shows the rows
+    EXPECT_TRUE(sql.kxsExporters->Caption().isEmpty());
+    EXPECT_TRUE(sql.kxsExporters->Text().isEmpty());
+}
+
 // The menu item opens the one window; the popup items call its handlers.
 TEST_F(ExporterManager, MenuAndPopupItems) {
     for (const char* item : {"mnuUtilitiesExporters", "mnuCTXExporters_Refresh", "mnuCTXExporters_Install", "mnuCTXExporters_Uninstall"})

@@ -1,6 +1,7 @@
 // The HTML plug-in, loaded by its ProgID: a page that a real HTML5 parser reads without an
 // error, every value shown as its own text, and the file-name dialog that remembers its name.
 #include "PluginTools.h"
+#include <QTest>
 #include "ScriptedResponder.h"
 #include <QDir>
 #include <QFile>
@@ -120,7 +121,15 @@ TEST_F(Markwen, PageLayout) {
 TEST_F(Markwen, TheDialogRemembersItsNameAndClosingAborts) {
     const QString file = path(QStringLiteral("again.html"));
     auto first = open(QStringLiteral("SELECT 1 AS a"));
-    exportThroughDialog(first, [&](QDialog* d) { accept(d, file); });
+    // Enter in the name box exports; it does not browse
+    exportThroughDialog(first, [&](QDialog* d) {
+        auto* name = d->findChild<QLineEdit*>(QStringLiteral("txtFileName"));
+        name->setFocus();
+        QTest::keyClicks(name, file);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    EXPECT_TRUE(answers.fileRequests.empty());
+    EXPECT_TRUE(read(file).contains("<TD>1</TD>"));
     QString offered;
     answers.answers = {ui::vbYes};
     auto second = open(QStringLiteral("SELECT 2 AS a"));
@@ -139,14 +148,26 @@ TEST_F(Markwen, TheDialogRemembersItsNameAndClosingAborts) {
     EXPECT_TRUE(read(file).contains("<TD>2</TD>"));
 }
 
-// Stop in the progress window ends the table where it is: the page is still whole.
+// Stop in the progress window ends the table where it is: the page is still whole, and says
+// so. While the page is written the file of that name holds what it held before.
 TEST_F(Markwen, StopEndsThePageWhereItIs) {
     auto rs = open(QStringLiteral("SELECT g, 'row ' || g AS label FROM generate_series(1, 400000) g"));
     const QString file = path(QStringLiteral("stopped.html"));
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the page before");
+    }
     exptest::StopOnProgress stop;
+    QByteArray during;
+    stop.onShow = [&] { during = read(file); };
     QString config = file;
     exporter->Export(rs, config);
     EXPECT_EQ(stop.caption, QStringLiteral("Exporting to Basic HTML..."));
+    EXPECT_EQ(during, QByteArray("the page before"));
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_TRUE(answers.messages[0].prompt.startsWith(QStringLiteral("Export stopped after ")));
+    EXPECT_TRUE(answers.messages[0].prompt.endsWith(file + QStringLiteral(" holds the records written so far.")));
     const QString rows = exptest::python(QStringLiteral(
         "import sys, html5lib\n"
         "doc = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False).parse(open(sys.argv[1], 'rb').read())\n"

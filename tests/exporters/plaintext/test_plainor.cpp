@@ -2,6 +2,7 @@
 // and substitution map remembered per user, the dialog's checks, and a progress window that
 // blocks the other windows and stops the export on request.
 #include "PluginTools.h"
+#include <QTest>
 #include "ScriptedResponder.h"
 #include "utilities/KxUtils.h"
 #include <QCheckBox>
@@ -129,6 +130,31 @@ TEST_F(Plainor, WritesCsvThatReadsBackValueForValue) {
     EXPECT_EQ(kx.RegRead(KxUtils::HKEY_CURRENT_USER, kMap, QStringLiteral("Entries")), QStringLiteral("0"));
 }
 
+// A binary value is written as the server prints it, so an empty one ("\x") stays apart from
+// NULL (nothing). Enter in the file name box exports (it does not browse).
+TEST_F(Plainor, EmptyBinaryValuesStayApartFromNull) {
+    const QString sql = QStringLiteral("SELECT i, b FROM (VALUES (1, NULL::bytea), (2, ''::bytea), (3, '\\x00ff'::bytea)) v(i, b) ORDER BY i");
+    auto rs = open(sql);
+    const QString file = path(QStringLiteral("binary.csv"));
+    Options o{QString()};
+    o.quote = 0;
+    exptest::whenModal(QStringLiteral("frmExport"), [o, file](QDialog* d) {
+        fill(d, o);
+        auto* name = child<QLineEdit>(d, "txtFileName");
+        name->setFocus();
+        QTest::keyClicks(name, file);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    QString config;
+    exporter->Export(rs, config);
+    EXPECT_TRUE(answers.fileRequests.empty());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("1,\r\n2,\\x\r\n3,\\x00ff\r\n"));
+    EXPECT_EQ(db.psql(QStringLiteral("SELECT b::text FROM (") + sql + QStringLiteral(") s WHERE i > 1 ORDER BY i")).trimmed(),
+              QStringLiteral("\\x\n\\x00ff"));
+}
+
 // Closing the dialog cancels: nothing is written, the recordset comes back open.
 TEST_F(Plainor, ClosingTheDialogAbortsAndKeepsTheRecordset) {
     db.psql(QStringLiteral("CREATE TABLE awkward (id int)"));
@@ -224,6 +250,13 @@ TEST_F(Plainor, TheProgressWindowBlocksTheOthersAndStops) {
     exptest::makeAwkwardTable(db, 100000);
     QWidget other;
     other.show();
+    const QString file = path(QStringLiteral("stopped.csv"));
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the file before");
+    }
+    QByteArray during;
     int ticks = 0;
     bool wasModal = false;
     bool otherBlocked = false;
@@ -234,21 +267,25 @@ TEST_F(Plainor, TheProgressWindowBlocksTheOthersAndStops) {
         if (modal && modal->objectName() == QLatin1String("frmStatus")) {
             wasModal = true;
             otherBlocked = QApplication::activeModalWidget() != &other && !other.isActiveWindow();
+            QFile target(file);
+            if (target.open(QIODevice::ReadOnly)) during = target.readAll();
             if (auto* stop = modal->findChild<QPushButton*>(QStringLiteral("cmdStop"))) stop->click();
         }
     });
     poll.start(5);
     auto rs = open();
-    const QString file = path(QStringLiteral("stopped.csv"));
+    answers.answers = {ui::vbYes};   // "File exists - overwrite?"
     exportWith(rs, {file});
     poll.stop();
+    // while the export wrote, the file of that name held what it held before
+    EXPECT_EQ(during, QByteArray("the file before"));
     EXPECT_TRUE(wasModal);
     EXPECT_TRUE(otherBlocked);
     EXPECT_GT(ticks, 1);
     ASSERT_TRUE(rs.has_value());
     EXPECT_TRUE(rs->IsOpen());
-    ASSERT_EQ(answers.messages.size(), 1u);
-    const QString prompt = answers.messages[0].prompt;
+    ASSERT_EQ(answers.messages.size(), 2u);
+    const QString prompt = answers.messages[1].prompt;
     ASSERT_TRUE(prompt.startsWith(QStringLiteral("Export stopped after "))) << prompt.toStdString();
     const long long written = prompt.mid(21).section(QLatin1Char(' '), 0, 0).toLongLong();
     EXPECT_GT(written, 0);

@@ -4,7 +4,9 @@
 #include "PluginTools.h"
 #include "ScriptedResponder.h"
 #include "platform/spreadsheet/Workbook.h"
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -206,6 +208,46 @@ TEST_F(Sheetor, StopKeepsTheRecordsSoFar) {
     const int rows = sheets[0].toArray()[0].toInt();
     EXPECT_GT(rows, 1);
     EXPECT_LT(rows, 400001);
+}
+
+
+// With no program for workbooks the user chooses where the workbook goes, or it goes; nothing
+// is left in the temporary folder under a made-up name.
+TEST_F(Sheetor, WithNothingToOpenItTheUserSavesTheWorkbook) {
+    // the desktop as it is, on a PATH where no opener can be found
+    spreadsheet::setOpenHook({});
+    const QByteArray path = qgetenv("PATH");
+    QTemporaryDir empty;
+    qputenv("PATH", empty.path().toLocal8Bit());
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("hosts.xlsx"));
+    answers.files.push_back(target);
+    auto rs = open(QStringLiteral("SELECT 1 AS a, 'x' AS b"));
+    QString config;
+    exporter->Export(rs, config);
+    qputenv("PATH", path);
+    ASSERT_EQ(answers.fileRequests.size(), 1u);
+    EXPECT_TRUE(answers.fileRequests[0].save);
+    EXPECT_EQ(answers.fileRequests[0].filter, QStringLiteral("Workbooks (*.xlsx)|*.xlsx"));
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.messages[0].prompt,
+              QStringLiteral("No program on this system opens workbooks. The workbook was saved as ") + target + QLatin1Char('.'));
+    const QJsonArray sheets = QJsonDocument::fromJson(exptest::python(kReadSheets, {target}).toUtf8()).array();
+    EXPECT_EQ(js(sheets), js(QJsonArray{QJsonArray{QJsonArray{cell("bold text", QStringLiteral("a")), cell("bold text", QStringLiteral("b"))},
+                                                   QJsonArray{cell("number", 1), cell("text", QStringLiteral("x"))}}}));
+
+    // Cancel: the workbook goes, and the user is told
+    QStringList handed;
+    spreadsheet::setOpenHook([&](const QString& p) {
+        handed << p;
+        return 31;
+    });
+    auto again = open(QStringLiteral("SELECT 2 AS a"));
+    exporter->Export(again, config);
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_FALSE(QFile::exists(handed[0]));
+    EXPECT_EQ(answers.messages.back().prompt, QStringLiteral("No program on this system opens workbooks, and the workbook was not saved."));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("hosts.xlsx")});
 }
 
 } // namespace

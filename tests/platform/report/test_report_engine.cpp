@@ -135,6 +135,33 @@ TEST(ReportOutput, PdfHoldsTheRowsOfEveryPage) {
     EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of %1").arg(layout.pageCount())));
 
     EXPECT_EQ(errorOf([&] { ExportPdf(layout, dir.filePath(QStringLiteral("no/such/folder/x.pdf"))); }), err::FileAccess);
+
+    // stopped after the first page: the file of that name keeps what it held
+    const QByteArray before = [&] {
+        QFile f(pdf);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    EXPECT_FALSE(ExportPdf(layout, pdf, [](int, int) { return false; }));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+// Words a font would draw with ligatures ("fi", "ffl") are written letter by letter, so the
+// PDF's text is searched and copied as it stands.
+TEST(ReportOutput, PdfTextHasNoLigatures) {
+    ReportFile r;
+    r.Title = QStringLiteral("Staff offices");
+    r.Columns.push_back({QStringLiteral("first_name"), QStringLiteral("first_name"), {}, 3, false});
+    SavedData d{{"first_name"}, {{QStringLiteral("Griffin")}, {QStringLiteral("Raffles")}, {QStringLiteral("waffle fjord")}}};
+    ReportLayout layout(r, SavedSource(d));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("staff.pdf"));
+    ASSERT_TRUE(ExportPdf(layout, pdf));
+    const QString text = reporttest::pdfText(pdf);
+    for (const char* word : {"Staff offices", "first_name", "Griffin", "Raffles", "waffle fjord"})
+        EXPECT_TRUE(text.contains(QLatin1String(word))) << word << "\n" << text.toStdString();
+    for (char16_t ligature = 0xFB00; ligature <= 0xFB06; ++ligature) EXPECT_FALSE(text.contains(QChar(ligature))) << int(ligature);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "frmStatus.h"
+#include "platform/ui/Dialogs.h"
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -7,7 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace Plainor {
+namespace ExporterSupport {
 
 frmStatus::frmStatus(QWidget* owner, const QString& caption)
     : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
@@ -51,4 +52,10 @@ void frmStatus::showRecord(long long record) {
     repaint();
 }
 
-} // namespace Plainor
+void SayStopped(long long records, const QString& file) {
+    ui::MsgBox(QStringLiteral("Export stopped after ") + QString::number(records) + QStringLiteral(" records; ") + file +
+                   QStringLiteral(" holds the records written so far."),
+               ui::vbExclamation, QStringLiteral("Data Export"));
+}
+
+} // namespace ExporterSupport

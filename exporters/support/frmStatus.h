@@ -3,15 +3,16 @@
 // runs. It is application-modal, so the other windows take no input (nothing is closed under
 // the export) while they still repaint; its Stop button ends the export early. The other
 // exporters show it too, under their own caption.
+#include "SupportExport.h"
 #include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
 class QPushButton;
 
-namespace Plainor {
+namespace ExporterSupport {
 
-class frmStatus : public QWidget {
+class EXPORTER_SUPPORT_EXPORT frmStatus : public QWidget {
 public:
     explicit frmStatus(QWidget* owner = nullptr,
                        const QString& caption = QStringLiteral("Exporting to ASCII Text File..."));
@@ -33,4 +34,7 @@ private:
     QElapsedTimer m_shown;
 };
 
-} // namespace Plainor
+// Tells the user that Stop ended the export and what the file holds.
+EXPORTER_SUPPORT_EXPORT void SayStopped(long long records, const QString& file);
+
+} // namespace ExporterSupport
