@@ -2,6 +2,7 @@
 #include "RevisionText.h"
 #include "SqlText.h"
 #include "Status.h"
+#include "Statements.h"
 #include "basGlobal.h"
 #include <QDir>
 #include <QFileInfo>
@@ -28,7 +29,8 @@ void LogQuery(const QString& statement) {
                             QuoteLiteral(basGlobal::gUsername) + QStringLiteral(", ") +
                             QuoteLiteral(QString::number(double(basGlobal::gTrackVer), 'g', 7)) + QStringLiteral(", ") +
                             QuoteLiteral(RevisionLogText(statement)) + QStringLiteral(")");
-        basGlobal::gConnection.Execute(sql);
+        // Unlogged: the revision log's own insert would log the statement a second time.
+        ExecuteUnlogged(sql);
     });
 }
 
