@@ -24,7 +24,7 @@ void LogExecuting(const QString& sql) {
 
 long long ExecuteLogged(const QString& sql) {
     LogExecuting(sql);
-    return basGlobal::gConnection.Execute(sql);
+    return ExecuteUnlogged(sql);
 }
 
 long long ExecuteLoggedShortened(const QString& sql, const QString& shown) {
@@ -35,9 +35,7 @@ long long ExecuteLoggedShortened(const QString& sql, const QString& shown) {
 
 ado::Recordset OpenLogged(const QString& sql, int cursorType, int lockType) {
     LogExecuting(sql);
-    ado::Recordset rs;
-    rs.Open(sql, basGlobal::gConnection, cursorType, lockType);
-    return rs;
+    return OpenUnlogged(sql, cursorType, lockType);
 }
 
 long long ExecuteUnlogged(const QString& sql) {
@@ -55,7 +53,7 @@ ado::Recordset OpenUnlogged(const QString& sql, int cursorType, int lockType) {
 ado::Recordset OpenUnlogged(ado::Connection& c, const QString& sql) {
     CheckStatementText(sql);
     ado::Recordset rs;
-    rs.Open(sql, c);
+    rs.Open(sql, c, ado::adOpenForwardOnly, ado::adLockReadOnly);
     return rs;
 }
 
