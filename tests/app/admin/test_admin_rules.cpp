@@ -7,7 +7,11 @@
 #include "RexecServer.h"
 #include "controls/rexec/Kx_rExec.h"
 #include "controls/selector/Kx_AdoSelector.h"
+#include "controls/grid/DataGrid.h"
+#include "frmGroups.h"
 #include "frmPrivileges.h"
+#include "frmTracking.h"
+#include "frmUsers.h"
 #include "frmRexec.h"
 #include "frmTunedb.h"
 #include "platform/err/Err.h"
@@ -121,6 +125,42 @@ TEST_F(AdminRules, PrivilegeBoxesEnableAndTickAsTheirRulesSay) {
     EXPECT_EQ(checks(w.lstGroups), QList<bool>(w.lstGroups->count(), false));
     (void)user;
     (void)group;
+}
+
+// ---- status texts
+
+TEST_F(AdminRules, EachWindowLeavesItsStatusText) {
+    const QString group = makeRole("status_group", "NOLOGIN");
+    answers.answers = {ui::vbOK, ui::vbOK};   // the tuning table: create it; the "created" box
+    // The statuses the window begins, in order, as the log keeps them; the status panel keeps
+    // the last one.
+    const struct {
+        const char* window;
+        std::function<void()> open;
+        QStringList statuses;
+    } cases[] = {
+        {"frmUsers", [] { forms::DefaultInstance<frmUsers>(); }, {"Retrieving User Information..."}},
+        // the load resolves the first group's members as if its row had been clicked
+        {"frmGroups", [] { forms::DefaultInstance<frmGroups>(); }, {"Retrieving Group Information...", "Retrieving Group Members..."}},
+        {"frmGroups row", [&] {
+             DataGrid* g = forms::DefaultInstance<frmGroups>()->grid();
+             for (int i = 0; i < g->RowCount(); ++i)
+                 if (g->list()->topLevelItem(i)->text(0) == group) g->lvData_ItemClick(g->list()->topLevelItem(i));
+         }, {"Retrieving Group Members..."}},
+        {"frmPrivileges", [] { forms::DefaultInstance<frmPrivileges>(); }, {"Retrieving Class User & Group Names..."}},
+        {"frmTracking", [] { forms::DefaultInstance<frmTracking>(); }, {"Loading Revision Tracking Options..."}},
+        {"frmTunedb", [] { forms::DefaultInstance<frmTunedb>(); }, {"Creating MSysConf Table...", "Retrieving db Config data..."}},
+    };
+    for (const auto& c : cases) {
+        surface.panels.clear();
+        basMisc::ClearLogView();
+        c.open();
+        EXPECT_EQ(surface.panels.value(1), c.statuses.last() + " Done.") << c.window;
+        QStringList begun;
+        for (const QString& l : testenv::logTexts())
+            if (l.endsWith("...") && !l.startsWith("Executing: ")) begun << l;
+        EXPECT_EQ(begun, c.statuses) << c.window;
+    }
 }
 
 // ---- what a setting writes
