@@ -213,3 +213,40 @@ TEST_F(SchemaRules, DatabaseNameIsLoweredWithTheCaretAtItsEnd) {
         EXPECT_EQ(surface.sql, QString("CREATE DATABASE \"") + s.after + "\"");
     }
 }
+
+TEST_F(SchemaRules, ShowSystemDecidesWhichRowsEachBrowserLists) {
+    db->psql("CREATE VIEW pg_like_view AS SELECT 1 AS a; CREATE VIEW corvane_like_view AS SELECT 1 AS a;"
+             "CREATE FUNCTION pg_like_fn() RETURNS int LANGUAGE sql AS 'SELECT 1';"
+             "CREATE FUNCTION corvane_like_fn() RETURNS int LANGUAGE sql AS 'SELECT 1';"
+             "CREATE SEQUENCE pg_like_seq; CREATE SEQUENCE corvane_like_seq;");
+    // an entry shows the object's name, a function's with its arguments after it
+    auto lists = [](const QListWidget* l, const QString& name) {
+        for (int i = 0; i < l->count(); ++i)
+            if (l->item(i)->text() == name || l->item(i)->text().startsWith(name + "(")) return true;
+        return false;
+    };
+    const struct {
+        const char* window;
+        std::function<schema::ObjectBrowser*()> open;
+        const char* box;
+        QString user;
+        QStringList hidden;   // listed only with Show System ticked
+    } cases[] = {
+        {"frmViews", open<frmViews>, "chkSystem", "v_one", {"pg_like_view", "corvane_like_view", "pg_tables", "corvane_views"}},
+        {"frmFunctions", open<frmFunctions>, "chkFunctions", "f_one", {"pg_like_fn", "corvane_like_fn", "lower", "corvane_get_desc"}},
+        {"frmSequences", open<frmSequences>, "chkSystem", "s_one", {"pg_like_seq", "corvane_like_seq"}},
+    };
+    for (const auto& c : cases) {
+        schema::ObjectBrowser* w = c.open();
+        auto* box = w->findChild<QCheckBox*>(c.box);
+        ASSERT_NE(box, nullptr) << c.window;
+        ASSERT_FALSE(box->isChecked()) << c.window;
+        EXPECT_TRUE(lists(w->list(), c.user)) << c.window << " " << c.user.toStdString();
+        for (const QString& h : c.hidden) EXPECT_FALSE(lists(w->list(), h)) << c.window << " without system: " << h.toStdString();
+        box->click();
+        EXPECT_TRUE(lists(w->list(), c.user)) << c.window << " " << c.user.toStdString();
+        for (const QString& h : c.hidden) EXPECT_TRUE(lists(w->list(), h)) << c.window << " with system: " << h.toStdString();
+        box->click();
+        for (const QString& h : c.hidden) EXPECT_FALSE(lists(w->list(), h)) << c.window << " cleared again: " << h.toStdString();
+    }
+}
