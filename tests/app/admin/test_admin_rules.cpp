@@ -51,7 +51,8 @@ QList<bool> checks(const QListWidget* l) {
 // ---- enable and visible rules
 
 TEST_F(AdminRules, PrivilegeBoxesEnableAndTickAsTheirRulesSay) {
-    const QString user = makeRole("rule_user"), group = makeRole("rule_group", "NOLOGIN");
+    makeRole("rule_user");   // a name in each list
+    makeRole("rule_group", "NOLOGIN");
     psql("CREATE TABLE a (x int); CREATE TABLE b (x int); CREATE SEQUENCE c;");
     frmPrivileges w;
     ASSERT_GE(w.lvClass->topLevelItemCount(), 3);
@@ -123,8 +124,6 @@ TEST_F(AdminRules, PrivilegeBoxesEnableAndTickAsTheirRulesSay) {
     EXPECT_EQ(checks(w.lstGroups), QList<bool>(w.lstGroups->count(), true));
     w.cmdNoGroups->click();
     EXPECT_EQ(checks(w.lstGroups), QList<bool>(w.lstGroups->count(), false));
-    (void)user;
-    (void)group;
 }
 
 // ---- status texts

@@ -106,9 +106,8 @@ TEST_F(TableRules, DesignerInputsFollowTheType) {
 
 TEST_F(TableRules, EachKindOfNodeLeavesItsStatusText) {
     auto* f = forms::DefaultInstance<frmTables>();
-    auto oid = [&](const QString& sql) { return q(sql); };
-    const QString orders = oid("SELECT 'orders'::regclass::oid");
-    const QString parentA = oid("SELECT 'parent_a'::regclass::oid");
+    const QString orders = q("SELECT 'orders'::regclass::oid");
+    const QString parentA = q("SELECT 'parent_a'::regclass::oid");
     auto click = [&](const QString& key) {
         QTreeWidgetItem* n = f->trvBrowser->Find(key);
         if (!n) return false;
