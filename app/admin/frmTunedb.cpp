@@ -121,14 +121,14 @@ bool frmTunedb::ownerTrusted(quint32 table) const {
     return answer == QLatin1String("1") || answer == QLatin1String("t") || answer == QLatin1String("true");
 }
 
-// The changes go straight to the server: no log line, no SQL view, no revision log.
+// Each change is written at once, logged, shown and recorded like any change a window makes.
 void frmTunedb::update(const QString& where, const QString& value, int config) {
     if (m_loading) return;
     platform::trap(where, [&] {
         if (value.isEmpty()) return;
         if (!KxUtils::instance().Validate(value, KxUtils::vdtInteger, true)) return;
-        basGlobal::gConnection.Execute(QStringLiteral("UPDATE msysconf SET nvalue = ") + basMisc::QuoteLiteral(value) +
-                                       QStringLiteral(" WHERE config = ") + QString::number(config));
+        basMisc::ExecuteChange(QStringLiteral("UPDATE msysconf SET nvalue = ") + basMisc::QuoteLiteral(value) +
+                               QStringLiteral(" WHERE config = ") + QString::number(config));
     });
 }
 
@@ -139,7 +139,7 @@ void frmTunedb::txtCache_Change() { update(QStringLiteral("frmTunedb, txtCache_C
 void frmTunedb::kxsLocal_ItemSelected(const QString& Item, const QString&) {
     if (m_loading) return;
     platform::trap(QStringLiteral("frmTunedb, kxsLocal_ItemSelected"), [&] {
-        basGlobal::gConnection.Execute(QStringLiteral("UPDATE msysconf SET nvalue = ") + basMisc::QuoteLiteral(Item) +
-                                       QStringLiteral(" WHERE config = 101"));
+        basMisc::ExecuteChange(QStringLiteral("UPDATE msysconf SET nvalue = ") + basMisc::QuoteLiteral(Item) +
+                               QStringLiteral(" WHERE config = 101"));
     });
 }

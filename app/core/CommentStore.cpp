@@ -1,6 +1,7 @@
 #include "CommentStore.h"
 #include "ServerProfile.h"
 #include "SqlText.h"
+#include "Statements.h"
 #include "basGlobal.h"
 #include "platform/ado/Ado.h"
 #include "platform/err/Err.h"
@@ -46,7 +47,7 @@ QString ReadQuery(qint64 oid) {
            oidConst(oid);
 }
 
-QString CommentTarget(ado::Connection& c, qint64 oid) {
+QString CommentTarget(qint64 oid) {
     const QString n = num(oid);
     const QString typed = oidConst(oid);
     QStringList probes;
@@ -61,8 +62,7 @@ QString CommentTarget(ado::Connection& c, qint64 oid) {
                        "AND k.contypid <> 0::pg_catalog.oid) AS on_domain "
                        "FROM (%2) o, pg_catalog.pg_identify_object(o.classid, %1, 0) x LIMIT 1")
             .arg(typed, probes.join(QStringLiteral(" UNION ALL ")));
-    ado::Recordset rs;
-    rs.Open(sql, c);
+    ado::Recordset rs = basMisc::OpenLogged(sql);
     if (!rs.IsOpen() || rs.EOF_())
         throw platform::Error(platform::err::ItemNotFound,
                               QStringLiteral("No object has the identifier %1.").arg(n), QStringLiteral("Comments"));
@@ -82,12 +82,12 @@ QString CommentTarget(ado::Connection& c, qint64 oid) {
     return type.toUpper() + QLatin1Char(' ') + identity;
 }
 
-QString SaveStatement(ado::Connection& c, qint64 oid, const QString& text, bool exists) {
+QString SaveStatement(qint64 oid, const QString& text, bool exists) {
     const QString literal = basMisc::QuoteLiteral(text);
     // pg_description is not writable on newer servers, even by superusers: those that name any
     // object from its identifier alone take COMMENT ON; older ones keep writing the catalogue.
     if (BuiltIn(oid) && basGlobal::gServerProfile.hasIdentifyObject())
-        return QStringLiteral("COMMENT ON ") + CommentTarget(c, oid) + QStringLiteral(" IS ") + literal;
+        return QStringLiteral("COMMENT ON ") + CommentTarget(oid) + QStringLiteral(" IS ") + literal;
     const bool builtIn = BuiltIn(oid);
     const QString table = builtIn ? QStringLiteral("pg_description") : QStringLiteral("corvane_desc");
     const QString key = builtIn ? oidConst(oid) : keyConst(oid);

@@ -22,9 +22,9 @@ QString ReadQuery(qint64 oid);
 // The statement that stores `text` as the object's comment; `exists` says a row was read.
 // For a built-in object on a modern server the object's name is asked of the server, and an
 // identifier that names nothing raises an error.
-QString SaveStatement(ado::Connection& c, qint64 oid, const QString& text, bool exists);
+QString SaveStatement(qint64 oid, const QString& text, bool exists);
 
 // COMMENT ON <target> for a built-in object of a modern server, e.g. "FUNCTION pg_catalog.lower(pg_catalog.text)".
-QString CommentTarget(ado::Connection& c, qint64 oid);
+QString CommentTarget(qint64 oid);
 
 } // namespace comments

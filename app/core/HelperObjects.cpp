@@ -4,6 +4,7 @@
 #include "SqlHelpers.h"
 #include "SqlText.h"
 #include "Status.h"
+#include "Statements.h"
 #include "basGlobal.h"
 #include "platform/ado/CatalogPath.h"
 #include "platform/ui/Dialogs.h"
@@ -19,12 +20,8 @@ const QString CrLf = QStringLiteral("\r\n");
 
 struct Refused {};   // the guard said no: the check stops without a report
 
-// Read without a log line of its own: the legacy log is copied as it stands.
-ado::Recordset openQuietly(const QString& sql) {
-    ado::Recordset rs;
-    rs.Open(sql, gConnection, ado::adOpenForwardOnly);
-    return rs;
-}
+// Unlogged: the legacy log is read without a log line of its own and copied as it stands.
+ado::Recordset openQuietly(const QString& sql) { return basMisc::OpenUnlogged(sql, ado::adOpenForwardOnly, ado::adLockReadOnly); }
 
 // A legacy value as a literal; NULL stays NULL.
 QString literal(const ado::Field& f) {

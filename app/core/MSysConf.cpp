@@ -22,8 +22,7 @@ void CreateMSysConf() {
                           QStringLiteral(" NOT NULL, chValue varchar(255), nValue ") + basMisc::QuoteIdent(QStringLiteral("int4")) +
                           QStringLiteral(", Comments varchar(255))");
             // recorded once it has run: a statement that failed is no change to replay
-            basGlobal::gConnection.Execute(sql);
-            basMisc::LogQuery(sql);
+            basMisc::ExecuteChange(sql, basMisc::SqlView::Leave);
             // Row 101 starts at 0: clients that read the table keep no user name and password in
             // the files they link the tables from unless the user allows it in the tuning window.
             for (const char* row : {"INSERT INTO msysconf VALUES ('101', '', '0', 'Allow local storage of passwords in attachments')",

@@ -1,4 +1,5 @@
 #include "ServerProfile.h"
+#include "Statements.h"
 #include "basGlobal.h"
 #include <QRegularExpression>
 
@@ -22,8 +23,8 @@ void ServerProfile::setReadHook(std::function<void(ServerProfile&)> hook) { read
 
 ServerProfile ServerProfile::read(ado::Connection& c) {
     ServerProfile p;
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT version()"), c);
+    // Unlogged: the logon's own read; the version check after logon logs the query it sends.
+    ado::Recordset rs = basMisc::OpenUnlogged(c, QStringLiteral("SELECT version()"));
     if (!rs.EOF_()) p.versionText = rs.Fields(0).Text();
     rs.Close();
     parseVersion(p.versionText, p.major, p.minor);

@@ -1,5 +1,6 @@
 #include "Session.h"
 #include "Status.h"
+#include "Statements.h"
 #include "StatusSurface.h"
 #include "basGlobal.h"
 #include "utilities/KxUtils.h"
@@ -34,7 +35,8 @@ void Logon(const QString& datasource, const QString& user, const QString& passwo
         profile = ServerProfile::read(gConnection);
         // DBAs see the program by name in pg_stat_activity (from 9.0, which has the setting)
         if (profile.atLeast(9))
-            gConnection.Execute(QStringLiteral("SELECT pg_catalog.set_config('application_name', 'Corvane', false)"));
+            // Unlogged: the logon's own setting, sent before the session it opens is set up.
+            basMisc::ExecuteUnlogged(QStringLiteral("SELECT pg_catalog.set_config('application_name', 'Corvane', false)"));
     } catch (...) {
         gConnection.Close();
         throw;

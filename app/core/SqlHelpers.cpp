@@ -2,6 +2,7 @@
 #include "RevisionText.h"
 #include "SqlText.h"
 #include "Status.h"
+#include "Statements.h"
 #include "basGlobal.h"
 #include <QDir>
 #include <QFileInfo>
@@ -28,9 +29,10 @@ void LogQuery(const QString& statement) {
         const QString text = RevisionLogText(statement);
         const QString version = QuoteLiteral(QString::number(double(basGlobal::gTrackVer), 'g', 7));
         if (!basGlobal::gServerProfile.modern()) {
-            basGlobal::gConnection.Execute(QStringLiteral("INSERT INTO corvane_rev_log(username, version, query) VALUES (") +
-                                           QuoteLiteral(basGlobal::gUsername) + QStringLiteral(", ") + version +
-                                           QStringLiteral(", ") + QuoteLiteral(text) + QStringLiteral(")"));
+            // Unlogged: the revision log's own insert would log the statement a second time.
+            ExecuteUnlogged(QStringLiteral("INSERT INTO corvane_rev_log(username, version, query) VALUES (") +
+                            QuoteLiteral(basGlobal::gUsername) + QStringLiteral(", ") + version +
+                            QStringLiteral(", ") + QuoteLiteral(text) + QStringLiteral(")"));
             return;
         }
         // A replay reads the text with the string setting of its own session: a statement whose
@@ -45,8 +47,9 @@ void LogQuery(const QString& statement) {
             return;
         }
         // the server stamps the time and the session's user itself
-        basGlobal::gConnection.Execute(QStringLiteral("INSERT INTO corvane_rev_log(version, query) VALUES (") + version +
-                                       QStringLiteral(", ") + QuoteLiteral(text) + QStringLiteral(")"));
+        // Unlogged: the revision log's own insert would log the statement a second time.
+        ExecuteUnlogged(QStringLiteral("INSERT INTO corvane_rev_log(version, query) VALUES (") + version +
+                        QStringLiteral(", ") + QuoteLiteral(text) + QStringLiteral(")"));
     });
 }
 

@@ -24,18 +24,36 @@ void LogExecuting(const QString& sql) {
 
 long long ExecuteLogged(const QString& sql) {
     LogExecuting(sql);
-    return basGlobal::gConnection.Execute(sql);
+    return ExecuteUnlogged(sql);
 }
 
 long long ExecuteLoggedShortened(const QString& sql, const QString& shown) {
+    CheckStatementText(sql);
     LogLineShortened(QStringLiteral("Executing: ") + sql, QStringLiteral("Executing: ") + shown);
     return basGlobal::gConnection.Execute(sql);
 }
 
 ado::Recordset OpenLogged(const QString& sql, int cursorType, int lockType) {
     LogExecuting(sql);
+    return OpenUnlogged(sql, cursorType, lockType);
+}
+
+long long ExecuteUnlogged(const QString& sql) {
+    CheckStatementText(sql);
+    return basGlobal::gConnection.Execute(sql);
+}
+
+ado::Recordset OpenUnlogged(const QString& sql, int cursorType, int lockType) {
+    CheckStatementText(sql);
     ado::Recordset rs;
     rs.Open(sql, basGlobal::gConnection, cursorType, lockType);
+    return rs;
+}
+
+ado::Recordset OpenUnlogged(ado::Connection& c, const QString& sql) {
+    CheckStatementText(sql);
+    ado::Recordset rs;
+    rs.Open(sql, c, ado::adOpenForwardOnly, ado::adLockReadOnly);
     return rs;
 }
 

@@ -24,6 +24,16 @@ long long ExecuteLoggedShortened(const QString& sql, const QString& shown);
 ado::Recordset OpenLogged(const QString& sql, int cursorType = ado::adOpenForwardOnly,
                           int lockType = ado::adLockReadOnly);
 
+// Writes no log line, and is the one way around it: for a statement whose "Executing: " line
+// the caller has written with LogExecuting, and for the few the log must not show (the
+// password statement, the revision log's own insert, the legacy log read as it stands, the
+// logon's own reads before its session is set up). Each caller says which it is where it calls.
+long long ExecuteUnlogged(const QString& sql);
+ado::Recordset OpenUnlogged(const QString& sql, int cursorType = ado::adOpenForwardOnly,
+                            int lockType = ado::adLockReadOnly);
+// The same on the logon's connection, before the session holds it.
+ado::Recordset OpenUnlogged(ado::Connection& c, const QString& sql);
+
 enum class SqlView { Show, Leave };
 // A schema change made by a window: shown in the SQL view (unless told to leave it), logged,
 // run, then recorded with LogQuery once it has run.

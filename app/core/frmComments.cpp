@@ -70,12 +70,12 @@ void frmComments::cmdSave_Click() {
         [&] {
             basMisc::BeginStatus(QStringLiteral("Updating Comment..."));
             const QString text = txtComments->toPlainText();
-            QString sql = comments::SaveStatement(basGlobal::gConnection, m_oid, text, m_exists);
+            QString sql = comments::SaveStatement(m_oid, text, m_exists);
             const long long rows = basMisc::ExecuteLogged(sql);
             if (m_exists && rows == 0 && sql.startsWith(QLatin1String("UPDATE"))) {
                 // The row went since it was read: store the comment anew rather than lose it.
                 m_exists = false;
-                sql = comments::SaveStatement(basGlobal::gConnection, m_oid, text, false);
+                sql = comments::SaveStatement(m_oid, text, false);
                 basMisc::ExecuteLogged(sql);
             }
             m_exists = true;

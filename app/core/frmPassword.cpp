@@ -1,4 +1,5 @@
 #include "frmPassword.h"
+#include "Statements.h"
 #include "platform/forms/Twips.h"
 #include "PasswordVerifier.h"
 #include "Session.h"
@@ -84,8 +85,9 @@ void frmPassword::cmdOK_Click() {
             if (c == QLatin1Char('"') || c == QLatin1Char('\'') || c.isSpace() || c.category() == QChar::Other_Control)
                 return refuse(QStringLiteral("Illegal characters in password!"));
 
-        // Neither logged nor shown in the SQL view nor kept in the revision log.
-        basGlobal::gConnection.Execute(PasswordStatement(basGlobal::gUsername, pw));
+        // Unlogged: the password statement is neither logged nor shown in the SQL view nor kept
+        // in the revision log.
+        basMisc::ExecuteUnlogged(PasswordStatement(basGlobal::gUsername, pw));
 
         // Connections opened from now on (the list selectors') need the new password, and the
         // log masking follows it.

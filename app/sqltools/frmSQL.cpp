@@ -143,7 +143,7 @@ void frmSQL::cmdExecute_Click() {
             const QString key = kxsExporters->Text();
             // Whatever returns rows goes to the output (WITH, EXPLAIN, SHOW, VALUES, TABLE as
             // much as SELECT); what returns none is reported as run.
-            rs.Open(statement, basGlobal::gConnection, ado::adOpenForwardOnly, ado::adLockReadOnly);
+            rs = basMisc::OpenUnlogged(statement);   // logged above, before its status began
             basGlobal::gServerProfile.refreshStrings(basGlobal::gConnection);  // SET or set_config() may change it
             if (!rs.IsOpen()) {
                 // a schema change returns no rows: only such statements reach the revision log

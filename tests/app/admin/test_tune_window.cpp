@@ -100,7 +100,12 @@ TEST_F(Tunedb, CreatedRowsShownThenEditsWrittenAtOnce) {
     QTest::keyClicks(w->txtDelay, QStringLiteral("250"));
     w->kxsLocal->list()->setCurrentIndex(0);    // "No"
     EXPECT_EQ(updates(s.db), "102=2,102=25,102=250,101=0");
-    EXPECT_TRUE(testenv::logTexts().isEmpty()) << "the updates are not logged";
+    EXPECT_EQ(testenv::executed(), QStringList({"UPDATE msysconf SET nvalue = '2' WHERE config = 102",
+                                                "UPDATE msysconf SET nvalue = '25' WHERE config = 102",
+                                                "UPDATE msysconf SET nvalue = '250' WHERE config = 102",
+                                                "UPDATE msysconf SET nvalue = '0' WHERE config = 101"}))
+        << "each update is logged as it is sent";
+    EXPECT_EQ(surface.sqlView, "UPDATE msysconf SET nvalue = '0' WHERE config = 101");
     EXPECT_TRUE(reports.isEmpty()) << reports.join('\n').toStdString();
 }
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QWidget>
 #include <QCoreApplication>
@@ -346,4 +347,57 @@ TEST(RowEditor, TabMovesOnAndEscapeCancels) {
     QApplication::sendEvent(e.w->txtField[1], &escape);
     EXPECT_FALSE(e.w->picEdit->isVisible());
     EXPECT_TRUE(ask.messages.empty());
+}
+
+// The tool bar after each step: the panel's buttons while it is open, the viewer's again with
+// their enabled states kept whenever it closes, and the counter naming the mode or the row.
+TEST(RowEditor, ButtonsAndCounterAfterEachStep) {
+    testenv::Session s("edit_buttons");
+    s.db.psql("CREATE TABLE q (id int, name text); INSERT INTO q VALUES (1, 'a'), (2, 'b');");
+    testenv::ScriptedResponder ask;
+    Editor e("SELECT * FROM q ORDER BY id");
+    frmSQLOutput* w = e.w.get();
+    struct State {
+        bool viewing;           // Add, Edit, Delete shown and enabled; Save, Cancel and the panel hidden
+        QString counter;
+    };
+    const auto check = [&](const char* step, const State& want) {
+        for (QPushButton* b : {w->cmdAdd, w->cmdEdit, w->cmdDelete}) {
+            EXPECT_EQ(b->isVisible(), want.viewing) << step << " " << b->objectName().toStdString();
+            EXPECT_TRUE(b->isEnabled()) << step << " " << b->objectName().toStdString();
+        }
+        for (QWidget* x : {static_cast<QWidget*>(w->cmdSave), static_cast<QWidget*>(w->cmdCancel), w->picEdit})
+            EXPECT_EQ(x->isVisible(), !want.viewing) << step << " " << x->objectName().toStdString();
+        EXPECT_EQ(w->lblInfo->text(), want.counter) << step;
+    };
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        State after;
+    } steps[] = {
+        {"edit", [&] { w->lvData->selectRow(1); w->cmdEdit_Click(); }, {false, "Edit Record"}},
+        {"cancel", [&] { w->cmdCancel_Click(); }, {true, "Record 2 of 2"}},
+        {"add", [&] { w->cmdAdd_Click(); }, {false, "Add Record"}},
+        {"save the new row", [&] {
+             w->txtField[0]->setPlainText("3");
+             w->txtField[1]->setPlainText("c");
+             w->cmdSave_Click();
+         }, {true, "Record 2 of 3"}},
+        {"save unchanged", [&] { w->cmdEdit_Click(); w->cmdSave_Click(); }, {false, "Edit Record"}},
+        {"cancel again", [&] { w->cmdCancel_Click(); }, {true, "Record 2 of 3"}},
+        {"delete", [&] { ask.answers = {ui::vbYes}; w->cmdDelete_Click(); }, {true, "Record 2 of 2"}},
+        {"delete the rest", [&] {
+             for (int i = 0; i < 2; ++i) {
+                 w->lvData->selectRow(0);
+                 ask.answers = {ui::vbYes};
+                 w->cmdDelete_Click();
+             }
+         }, {true, "Record 0 of 0"}},
+    };
+    check("loaded", {true, "Record 1 of 2"});
+    for (const auto& st : steps) {
+        st.act();
+        check(st.step, st.after);
+    }
+    EXPECT_EQ(s.db.psql("SELECT count(*) FROM q").trimmed(), "0");
 }

@@ -27,8 +27,8 @@ TEST_F(CommentTargets, EachKindNamedAndAccepted) {
     for (const auto& c : cases) {
         const qint64 oid = oidOf(c.oidExpr);
         ASSERT_TRUE(comments::BuiltIn(oid)) << c.oidExpr;
-        EXPECT_EQ(comments::CommentTarget(basGlobal::gConnection, oid).toStdString(), c.target) << c.oidExpr;
-        const QString sql = comments::SaveStatement(basGlobal::gConnection, oid, "it's \\ here", true);
+        EXPECT_EQ(comments::CommentTarget(oid).toStdString(), c.target) << c.oidExpr;
+        const QString sql = comments::SaveStatement(oid, "it's \\ here", true);
         basGlobal::gConnection.Execute(sql);
         EXPECT_EQ(db->psql("SELECT '[' || description || ']' FROM pg_description WHERE objsubid = 0 AND objoid = " +
                            QString::number(oid)),
@@ -47,7 +47,7 @@ TEST_F(CommentTargets, UserObjectsUseTheCommentsTable) {
          "UPDATE corvane_desc SET description = E'a''b\\\\c' WHERE objoid = 4328521745::pg_catalog.int8"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(comments::SaveStatement(basGlobal::gConnection, c.oid, "a'b\\c", c.exists), c.sql);
+        EXPECT_EQ(comments::SaveStatement(c.oid, "a'b\\c", c.exists), c.sql);
     EXPECT_EQ(comments::ReadQuery(16384), "SELECT description FROM corvane_desc WHERE objoid = 16384::pg_catalog.int8");
     EXPECT_TRUE(comments::BuiltIn(16383));
     EXPECT_FALSE(comments::BuiltIn(16384));
@@ -60,7 +60,7 @@ TEST_F(CommentTargets, TextReadsTheSameWhateverTheStringSettingSays) {
     const QString text = "x\\'); CREATE TABLE injected(); --";
     for (const char* setting : {"off", "on"}) {
         basGlobal::gConnection.Execute(QString("SET standard_conforming_strings = ") + setting);
-        basGlobal::gConnection.Execute(comments::SaveStatement(basGlobal::gConnection, table, text, std::string(setting) == "on"));
+        basGlobal::gConnection.Execute(comments::SaveStatement(table, text, std::string(setting) == "on"));
         EXPECT_EQ(stored(table), "[" + text + "]") << setting;
     }
     EXPECT_EQ(db->psql("SELECT count(*) FROM pg_class WHERE relname = 'injected'"), "0");
@@ -75,12 +75,11 @@ TEST(CommentTargetsOld, OlderServersWriteTheCatalogueDirectly) {
     basGlobal::gServerProfile.minor = 1;
     basGlobal::gServerProfile.lastSystemOid = 18655;
     basGlobal::gServerProfile.standardConformingStrings = false;
-    ado::Connection none;
     EXPECT_TRUE(comments::BuiltIn(18655));
     EXPECT_EQ(comments::ReadQuery(1247), "SELECT description FROM pg_description WHERE objoid = 1247");
-    EXPECT_EQ(comments::SaveStatement(none, 1247, "a'b\\c", false),
+    EXPECT_EQ(comments::SaveStatement(1247, "a'b\\c", false),
               "INSERT INTO pg_description (objoid, description) VALUES (1247, 'a''b\\\\c')");
-    EXPECT_EQ(comments::SaveStatement(none, 1247, "x", true), "UPDATE pg_description SET description = 'x' WHERE objoid = 1247");
-    EXPECT_EQ(comments::SaveStatement(none, 18656, "x", true), "UPDATE corvane_desc SET description = 'x' WHERE objoid = 18656");
+    EXPECT_EQ(comments::SaveStatement(1247, "x", true), "UPDATE pg_description SET description = 'x' WHERE objoid = 1247");
+    EXPECT_EQ(comments::SaveStatement(18656, "x", true), "UPDATE corvane_desc SET description = 'x' WHERE objoid = 18656");
     basGlobal::gServerProfile = saved;
 }

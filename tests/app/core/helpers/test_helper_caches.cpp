@@ -158,7 +158,8 @@ TEST_F(HelperCaches, TuningTableIsCreatedWithItsRows) {
     const QString logged = db.psql("SELECT query FROM corvane_rev_log");
     EXPECT_TRUE(logged.startsWith("CREATE TABLE msysconf(")) << logged.toStdString();
     EXPECT_FALSE(logged.contains('\n'));
-    EXPECT_EQ(executed().size(), 3);   // the three inserts; the CREATE gets no log line
+    ASSERT_EQ(executed().size(), 4);   // the CREATE and the three inserts, each logged as it runs
+    EXPECT_TRUE(executed()[0].startsWith("CREATE TABLE msysconf("));
     EXPECT_NE(basMisc::ObjectExists("msysconf", basMisc::okTable), 0u);
 
     // a second time: the CREATE fails, nothing added, no closing message

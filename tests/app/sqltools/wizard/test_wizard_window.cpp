@@ -533,3 +533,62 @@ TEST_F(Wizard, ATableNamedWithBothQuotesGoesFromTheSqlWindowAndBack) {
     forms::Unload(first);
     flushDeletes();
 }
+
+// Each operator decides whether the criterion takes a value: the value box's state, the refusal
+// of an empty value, and the criterion the server then reads.
+TEST_F(Wizard, EachOperatorTakesOrRefusesAValue) {
+    include({kCustomers});
+    w->cmdNext_Click();
+    pick(w->lstAllColumns, col(kCustomers, "id"));
+    w->cmdAddColumn_Click();
+    w->cmdNext_Click();
+    ASSERT_EQ(w->tabWizard->currentIndex(), 3);
+    const QString city = col(kCustomers, "city");
+    pick(w->cboWhereCols, city);
+    const struct {
+        const char* op;
+        bool takesValue;
+        const char* value;
+        const char* item;    // after the column
+        const char* rows;    // of Oslo, Rome and a city left empty
+    } cases[] = {
+        {"=", true, "'Oslo'", " = 'Oslo'", "1"},
+        {"<>", true, "'Oslo'", " <> 'Oslo'", "1"},
+        {">", true, "'Oslo'", " > 'Oslo'", "1"},
+        {"<", true, "'Oslo'", " < 'Oslo'", "0"},
+        {">=", true, "'Oslo'", " >= 'Oslo'", "2"},
+        {"<=", true, "'Oslo'", " <= 'Oslo'", "1"},
+        {"LIKE", true, "'O%'", " ~~ 'O%'", "1"},
+        {"NOT LIKE", true, "'O%'", " !~~ 'O%'", "1"},
+        {"IS NULL", false, "'Oslo'", " IS NULL", "1"},
+        {"IS NOT NULL", false, "'Oslo'", " IS NOT NULL", "2"},
+    };
+    for (const auto& c : cases) {
+        w->lstCriteria->clear();
+        w->cboBoolean->setCurrentIndex(-1);
+        w->cboBoolean->setEnabled(false);
+        w->lblBoolean->setEnabled(false);
+        pick(w->cboOperator, c.op);
+        EXPECT_EQ(w->txtValue->isEnabled(), c.takesValue) << c.op;
+        EXPECT_EQ(w->lblValue->isEnabled(), c.takesValue) << c.op;
+        w->txtValue->clear();
+        w->cmdAddCriteria_Click();
+        if (c.takesValue) {
+            EXPECT_EQ(lastPrompt(), "You must enter a value for the criteria!") << c.op;
+            EXPECT_TRUE(items(w->lstCriteria).isEmpty()) << c.op;
+            w->txtValue->setText(c.value);
+            w->cmdAddCriteria_Click();
+        }
+        EXPECT_TRUE(answers.messages.empty()) << c.op << ": " << lastPrompt().toStdString();
+        ASSERT_EQ(items(w->lstCriteria), QStringList{city + c.item}) << c.op;
+        EXPECT_EQ(db->psql("SELECT count(*) FROM customers WHERE " + items(w->lstCriteria)[0]).trimmed(), c.rows) << c.op;
+        if (!c.takesValue) {
+            // a value left in the box from before plays no part
+            w->lstCriteria->clear();
+            w->txtValue->setText(c.value);
+            w->cboBoolean->setEnabled(false);
+            w->cmdAddCriteria_Click();
+            EXPECT_EQ(items(w->lstCriteria), QStringList{city + c.item}) << c.op;
+        }
+    }
+}
