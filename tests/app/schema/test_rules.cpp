@@ -181,7 +181,7 @@ TEST_F(SchemaRules, TriggerEventsKeepTheirOrderWhateverTheTickOrder) {
             flush();
             EXPECT_TRUE(asked().isEmpty()) << label;
             EXPECT_TRUE(testenv::executed().contains("CREATE TRIGGER \"" + name + "\" BEFORE " + expected.join(" OR ") +
-                                                     " ON \"orders\" FOR EACH ROW EXECUTE PROCEDURE \"f_one\"()"))
+                                                     " ON \"orders\" FOR EACH ROW EXECUTE PROCEDURE \"public\".\"f_one\"()"))
                 << label;
             EXPECT_EQ(q("SELECT tgtype FROM pg_trigger WHERE tgname = '" + name + "'"), QString::number(type)) << label;
             forms::DefaultInstance<frmTriggers>()->cmdCreateTrig_Click();
