@@ -1,5 +1,5 @@
 #include "frmMain.h"
-#include "ChildMnemonics.h"
+#include "FrameKeys.h"
 #include "Artwork.h"
 #include "Commands.h"
 #include "DatabaseSwitch.h"
@@ -74,8 +74,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea);
     forms::setMdiArea(mdiArea);
-    // an active child window's button mnemonics win over the menu titles'
-    qApp->installEventFilter(new basMisc::ChildMnemonics(mdiArea, this));
+    // menu titles, buttons and the frame's keys (F10, Alt, Ctrl+F4) from any window
+    qApp->installEventFilter(new basMisc::FrameKeys(mdiArea, menuBar(), this));
 
     buildPanes();
     buildStatusBar();
