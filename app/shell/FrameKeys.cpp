@@ -56,6 +56,7 @@ bool FrameKeys::mnemonic(QEvent* event) {
 bool FrameKeys::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Shortcut:
+        m_altAlone = false;
         if (mnemonic(event)) return true;
         break;
     case QEvent::ShortcutOverride:
@@ -67,7 +68,7 @@ bool FrameKeys::eventFilter(QObject* watched, QEvent* event) {
             if (event->type() == QEvent::KeyPress && !k->isAutoRepeat()) m_altAlone = !m_bar->activeAction();
             break;
         }
-        if (event->type() == QEvent::KeyPress) m_altAlone = false;
+        m_altAlone = false;   // a key a shortcut takes reaches no widget, only its override
         const bool f10 = k->key() == Qt::Key_F10 && mods == Qt::NoModifier;
         const bool ctrlF4 = k->key() == Qt::Key_F4 && mods == Qt::ControlModifier;
         if (!f10 && !ctrlF4) break;

@@ -1,0 +1,112 @@
+// Every control within reach: tiled windows never smaller than their least size and none
+// covering another's controls (what lies beyond the area's edge is reached by its scroll
+// bars); dialogs open at their own size beside a maximised window; a window comes forward
+// from the Window menu while others are maximised.
+#include "WholeKit.h"
+#include "frmAddColumn.h"
+#include "frmComments.h"
+#include "frmTableConst.h"
+#include "platform/forms/WindowList.h"
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QScrollBar>
+
+using namespace wholekit;
+
+namespace {
+using Reach = Whole;
+
+// The controls of the tiled windows that another window covers or that their own window cuts
+// off, as "window/control"; also whether the area's scroll range reaches every window.
+QStringList outOfReach(QMdiArea* area) {
+    QStringList out;
+    const auto subs = area->subWindowList(QMdiArea::StackingOrder);
+    QRect all;
+    for (int i = 0; i < subs.size(); ++i) {
+        QWidget* window = subs[i]->widget();
+        all |= subs[i]->geometry();
+        const QRect own = QRect(window->mapTo(area->viewport(), QPoint(0, 0)), window->size());
+        for (QWidget* c : window->findChildren<QWidget*>()) {
+            if (!c->isVisible() || c->objectName().isEmpty() || c->objectName().startsWith("qt_")) continue;
+            if (!qobject_cast<QAbstractButton*>(c) && !qobject_cast<QLineEdit*>(c)) continue;
+            const QRect r(c->mapTo(area->viewport(), QPoint(0, 0)), c->size());
+            const QString name = window->objectName() + "/" + c->objectName();
+            if (!own.contains(r)) out << name + " cut off";
+            for (int j = i + 1; j < subs.size(); ++j)
+                if (subs[j]->geometry().intersects(r)) out << name + " under " + subs[j]->widget()->objectName();
+        }
+    }
+    const int reachV = area->viewport()->height() + area->verticalScrollBar()->maximum();
+    const int reachH = area->viewport()->width() + area->horizontalScrollBar()->maximum();
+    if (all.bottom() + 1 > reachV || all.right() + 1 > reachH) out << "beyond the scroll range";
+    return out;
+}
+} // namespace
+
+TEST_F(Reach, TiledWindowsKeepEveryControlInReach) {
+    struct Case { const char* name; std::vector<const char*> items; };
+    const Case cases[] = {
+        {"three SQL windows", {"mnuToolsSQL", "mnuToolsSQL", "mnuToolsSQL"}},
+        {"tracking and tables", {"mnuSystemTracking", "mnuSchemaTables"}},
+    };
+    for (const Case& c : cases) {
+        for (const char* items : {"mnuWindowTileHorizontal", "mnuWindowTileVertical"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + items);
+            for (const char* item : c.items) ASSERT_NE(run(item), nullptr);
+            commands::Run(items);
+            QApplication::processEvents();
+            EXPECT_EQ(outOfReach(w->mdiArea), QStringList());
+            forms::UnloadAll();
+            QApplication::processEvents();
+        }
+    }
+}
+
+TEST_F(Reach, DialogsOpenAtTheirOwnSizeBesideAMaximisedWindow) {
+    QWidget* browser = run("mnuSchemaTables");
+    ASSERT_NE(browser, nullptr);
+    frameOf(browser)->showMaximized();
+    QApplication::processEvents();
+    basGlobal::gCommentOID = db.psql("SELECT 'parts'::regclass::oid").trimmed().toLongLong();
+    basGlobal::gCommentForm = "frmTables";
+    const std::vector<std::pair<const char*, std::function<QWidget*()>>> dialogs = {
+        {"frmAddColumn", [] { auto* d = new frmAddColumn; forms::Show(d); return d; }},
+        {"frmComments", [] { return frmComments::Open(); }},
+        {"frmTableConst", [] { auto* d = forms::DefaultInstance<frmTableConst>(); forms::Show(d); return d; }},
+    };
+    for (const auto& [name, open] : dialogs) {
+        SCOPED_TRACE(name);
+        QWidget* d = open();
+        QApplication::processEvents();
+        QMdiSubWindow* sub = frameOf(d);
+        ASSERT_NE(sub, nullptr);
+        EXPECT_FALSE(sub->isMaximized());
+        EXPECT_EQ(w->mdiArea->activeSubWindow(), sub);
+        EXPECT_EQ(w->mdiArea->subWindowList(QMdiArea::StackingOrder).last(), sub) << "in front";
+        EXPECT_LT(sub->width(), w->mdiArea->viewport()->width());
+        EXPECT_EQ(d->size(), d->size().boundedTo(d->minimumSize().expandedTo(d->sizeHint()).expandedTo(QSize(400, 400))));
+        forms::Unload(d);
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(Reach, TuneDbComesForwardFromTheWindowMenuWhileOthersAreMaximised) {
+    QWidget* tables = run("mnuSchemaTables");
+    frameOf(tables)->showMaximized();
+    QWidget* tune = run("mnuSystemTunedb");
+    QWidget* views = run("mnuSchemaViews");
+    ASSERT_TRUE(tables && tune && views);
+    QApplication::processEvents();
+    ASSERT_EQ(w->mdiArea->activeSubWindow(), frameOf(views));
+    emit w->mnuWindow->aboutToShow();
+    QAction* entry = nullptr;
+    for (QAction* a : w->mnuWindow->actions())
+        if (a->text().endsWith(" Tune db")) entry = a;
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(w->mdiArea->activeSubWindow(), frameOf(tune));
+    EXPECT_EQ(w->mdiArea->subWindowList(QMdiArea::StackingOrder).last(), frameOf(tune));
+    EXPECT_TRUE(tune->isVisible());
+    EXPECT_TRUE(frameOf(tune)->geometry().intersects(w->mdiArea->viewport()->rect()));
+}
