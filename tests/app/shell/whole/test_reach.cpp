@@ -5,11 +5,17 @@
 #include "WholeKit.h"
 #include "frmAddColumn.h"
 #include "frmComments.h"
+#include "ObjectBrowser.h"
 #include "frmTableConst.h"
+#include "frmTables.h"
+#include "KeyedTree.h"
 #include "platform/forms/WindowList.h"
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QScrollBar>
+#include <tuple>
 
 using namespace wholekit;
 
@@ -109,4 +115,42 @@ TEST_F(Reach, TuneDbComesForwardFromTheWindowMenuWhileOthersAreMaximised) {
     EXPECT_EQ(w->mdiArea->subWindowList(QMdiArea::StackingOrder).last(), frameOf(tune));
     EXPECT_TRUE(tune->isVisible());
     EXPECT_TRUE(frameOf(tune)->geometry().intersects(w->mdiArea->viewport()->rect()));
+}
+
+// The boxes a DBA reads, at each browser's opening size: the table's comment, a view's
+// definition and a function's body show several lines, a definition more than its comment.
+TEST_F(Reach, MultiLineBoxesShowTheirTextAtTheOpeningSize) {
+    db.psql("CREATE FUNCTION twice(int) RETURNS int LANGUAGE sql AS 'SELECT $1 * 2'");
+    auto lines = [](QWidget* box) {
+        auto* t = qobject_cast<QPlainTextEdit*>(box);
+        return t ? t->viewport()->height() / t->fontMetrics().lineSpacing() : 0;
+    };
+    auto* tables = qobject_cast<frmTables*>(run("mnuSchemaTables"));
+    ASSERT_NE(tables, nullptr);
+    QTreeWidgetItem* node = tables->trvBrowser->Find("T:" + db.psql("SELECT 'parts'::regclass::oid").trimmed());
+    ASSERT_NE(node, nullptr);
+    tables->trvBrowser->setSelectedItem(node);
+    tables->trvBrowser_NodeClick(node);
+    QApplication::processEvents();
+    ASSERT_TRUE(tables->txtComments->isVisible());
+    EXPECT_EQ(tables->txtComments->toPlainText(), "the parts we stock");
+    EXPECT_GE(lines(tables->txtComments), 3);
+
+    for (const auto& [item, name, box] : {std::tuple{"mnuSchemaViews", "part_names", "txtDefinition"},
+                                          std::tuple{"mnuSchemaFunctions", "twice", "txtFunction"}}) {
+        SCOPED_TRACE(item);
+        auto* browser = dynamic_cast<schema::ObjectBrowser*>(run(item));
+        ASSERT_NE(browser, nullptr);
+        QListWidget* list = browser->list();
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text().startsWith(QLatin1String(name))) list->setCurrentRow(i);
+        ASSERT_GE(list->currentRow(), 0);
+        QApplication::processEvents();
+        QWidget* body = browser->findChild<QWidget*>(box);
+        QWidget* comments = browser->findChild<QWidget*>("txtComments");
+        ASSERT_TRUE(body && comments);
+        EXPECT_GE(lines(body), 8);
+        EXPECT_GE(lines(comments), 3);
+        EXPECT_GT(body->height(), comments->height());
+    }
 }
