@@ -114,13 +114,13 @@ void frmIndexes::buildControls() {
     for (QPushButton* b : {cmdAddIndex, cmdDropIndex, cmdComment, cmdRefresh}) b->setFixedWidth(buttonWidth);
     Frame1 = new QGroupBox(QStringLiteral("Show System:"));
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFixedWidth(buttonWidth);
     auto* system = new QVBoxLayout(Frame1);
     chkIndexes = new QCheckBox(QStringLiteral("Indexes"));
     chkIndexes->setObjectName(QStringLiteral("chkIndexes"));
     chkIndexes->setToolTip(QStringLiteral("Select to show system Indexes"));
     connect(chkIndexes, &QCheckBox::clicked, this, [this] { chkIndexes_Click(); });
     system->addWidget(chkIndexes);
+    Frame1->setFixedWidth(std::max(buttonWidth, Frame1->sizeHint().width()));   // its caption whole
     left->addWidget(Frame1);
     left->addStretch(1);
     outer->addLayout(left);

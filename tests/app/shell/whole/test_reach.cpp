@@ -11,7 +11,11 @@
 #include "KeyedTree.h"
 #include "platform/forms/WindowList.h"
 #include <QAbstractButton>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTimer>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -153,4 +157,55 @@ TEST_F(Reach, MultiLineBoxesShowTheirTextAtTheOpeningSize) {
         EXPECT_GE(lines(comments), 3);
         EXPECT_GT(body->height(), comments->height());
     }
+}
+
+// Every window of the menus at its opening size: no caption of a label, button or box cut
+// short, and no list header narrower than its text.
+TEST_F(Reach, CaptionsAndHeadersAreNotCutAtTheOpeningSize) {
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    });
+    closer.start(50);
+    QStringList cut;
+    for (const char* item : {"mnuFileChangePassword", "mnuFileOptions", "mnuFilePrinter", "mnuSchemaDatabases", "mnuSchemaTables",
+                             "mnuSchemaIndexes", "mnuSchemaViews", "mnuSchemaSequences", "mnuSchemaTriggers", "mnuSchemaFunctions",
+                             "mnuSchemaLanguages", "mnuSchemaPrivileges", "mnuSystemTunedb", "mnuSystemUsers", "mnuSystemGroups",
+                             "mnuSystemTracking", "mnuToolsSQL", "mnuToolsImport", "mnuToolsMigration", "mnuToolsReports",
+                             "mnuUtilitiesrExec", "mnuUtilitiesPsql", "mnuUtilitiesExporters"}) {
+        QWidget* window = run(item);
+        if (!window) continue;
+        QApplication::processEvents();
+        for (QWidget* c : window->findChildren<QWidget*>()) {
+            if (!c->isVisible()) continue;
+            const QString where = window->objectName() + "/" + (c->objectName().isEmpty() ? QString(c->metaObject()->className()) : c->objectName());
+            // a push button's text needs its own width and the bevel's; a label or a box's
+            // caption what it says it needs
+            int need = 0;
+            QString text;
+            if (auto* l = qobject_cast<QLabel*>(c); l && !l->wordWrap() && l->pixmap().isNull() && !l->text().contains('\n')) {
+                text = l->text();
+                need = l->sizeHint().width();
+            } else if (auto* p = qobject_cast<QPushButton*>(c)) {
+                text = p->text();
+                need = p->fontMetrics().horizontalAdvance(QString(text).remove('&')) + 6;
+            } else if (auto* b = qobject_cast<QAbstractButton*>(c)) {
+                text = b->text();
+                need = b->sizeHint().width();
+            }
+            if (!text.isEmpty() && need > c->width() + 1)
+                cut << where + " \"" + text + "\" " + QString::number(need) + ">" + QString::number(c->width());
+            if (auto* h = qobject_cast<QHeaderView*>(c); h && h->orientation() == Qt::Horizontal && h->model()) {
+                for (int i = 0; i < h->count(); ++i) {
+                    if (h->isSectionHidden(i) || h->sectionSize(i) == 0) continue;
+                    const QString t = h->model()->headerData(i, Qt::Horizontal).toString();
+                    if (h->sectionSize(i) + 1 < h->fontMetrics().horizontalAdvance(t) + 8)
+                        cut << where + " header \"" + t + "\"";
+                }
+            }
+        }
+        forms::UnloadAll();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
 }
