@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <iostream>
 #include <tuple>
 
 using namespace wholekit;
@@ -66,6 +67,11 @@ TEST_F(Reach, TiledWindowsKeepEveryControlInReach) {
             commands::Run(items);
             QApplication::processEvents();
             EXPECT_EQ(outOfReach(w->mdiArea), QStringList());
+            QStringList placed;
+            for (QMdiSubWindow* sub : w->mdiArea->subWindowList())
+                placed << QStringLiteral("%1 %2x%3+%4+%5").arg(sub->widget()->objectName()).arg(sub->width()).arg(sub->height()).arg(sub->x()).arg(sub->y());
+            std::cout << "tiled: " << c.name << ", " << items << " in " << w->mdiArea->viewport()->width() << "x"
+                      << w->mdiArea->viewport()->height() << ": " << placed.join("; ").toStdString() << "\n";
             forms::UnloadAll();
             QApplication::processEvents();
         }
