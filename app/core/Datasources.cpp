@@ -5,11 +5,33 @@
 
 namespace basMisc {
 
+namespace {
+QString fileName(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+bool isPsqlOdbcLibrary(const QString& path) { return fileName(path).startsWith(QLatin1String("psqlodbc"), Qt::CaseInsensitive); }
+} // namespace
+
 bool IsPostgreSQLDriver(const QString& driver) {
-    // the distributions register the driver as "PostgreSQL Unicode" and "PostgreSQL ANSI";
-    // a datasource may also name the driver's library itself
-    const QString file = driver.mid(driver.lastIndexOf(QLatin1Char('/')) + 1);
-    return driver.startsWith(PostgreSQLDriver, Qt::CaseInsensitive) || file.startsWith(QLatin1String("psqlodbc"), Qt::CaseInsensitive);
+    // the distributions register the driver as "PostgreSQL Unicode" and "PostgreSQL ANSI", a
+    // site under a name of its own; a datasource may also name the driver's library itself
+    if (driver.startsWith(PostgreSQLDriver, Qt::CaseInsensitive) || isPsqlOdbcLibrary(driver)) return true;
+    return isPsqlOdbcLibrary(odbcconfig::DriverLibrary(driver));
+}
+
+QString PostgreSQLDriverEntry() {
+    QString best;
+    int bestRank = 0;
+    for (const QString& name : odbcconfig::InstalledDrivers()) {
+        const QString lib = odbcconfig::DriverLibrary(name);
+        if (!isPsqlOdbcLibrary(lib) || !odbcconfig::DriverInstalled(name)) continue;
+        // psqlodbcw is the Unicode library, psqlodbca the ANSI one
+        const bool unicode = fileName(lib).startsWith(QLatin1String("psqlodbcw"), Qt::CaseInsensitive);
+        const int rank = (unicode ? 2 : 1) * 2 + (name == PostgreSQLDriver ? 1 : 0);
+        if (rank > bestRank) {
+            best = name;
+            bestRank = rank;
+        }
+    }
+    return best;
 }
 
 QStringList PostgreSQLDatasources() {
@@ -59,14 +81,13 @@ void CreateDatasource(bool system, const QString& name, const QString& server, c
     const QString src = QStringLiteral("basMisc, CreateDatasource");
     if (DSNExists(name))
         throw platform::Error(platform::err::InvalidArgument, QStringLiteral("A DSN with this name already exists!"), src);
-    if (!odbcconfig::DriverInstalled(PostgreSQLDriver))
-        throw platform::Error(platform::err::ProviderError,
-                              QStringLiteral("The ODBC driver \"%1\" is not registered.").arg(PostgreSQLDriver), src);
+    const QString driver = PostgreSQLDriverEntry();
+    if (driver.isEmpty())
+        throw platform::Error(platform::err::ProviderError, QStringLiteral("No ODBC driver entry of psqlODBC is registered."), src);
     // the section name stands for itself; the DSN key inside it is not part of the file
     auto attributes = DatasourceAttributes(name, server, port, database);
     attributes.removeFirst();
-    odbcconfig::WriteDataSource(system ? odbcconfig::Scope::System : odbcconfig::Scope::User, name, PostgreSQLDriver,
-                                attributes);
+    odbcconfig::WriteDataSource(system ? odbcconfig::Scope::System : odbcconfig::Scope::User, name, driver, attributes);
 }
 
 } // namespace basMisc

@@ -9,11 +9,16 @@
 
 namespace basMisc {
 
-// The driver every datasource of the program uses.
+// The driver name the program's own configuration registers.
 inline const QString PostgreSQLDriver = QStringLiteral("PostgreSQL");
-// Whether a datasource's driver is the PostgreSQL driver under any of its registered names
-// ("PostgreSQL", "PostgreSQL Unicode", "PostgreSQL ANSI") or by its library's path.
+// Whether a datasource's driver is the PostgreSQL driver: a registered entry whose library is
+// psqlODBC whatever the entry is called, a name beginning "PostgreSQL" ("PostgreSQL Unicode",
+// "PostgreSQL ANSI"), or the library's path itself.
 bool IsPostgreSQLDriver(const QString& driver);
+// The registered entry a new datasource names: one whose library is psqlODBC and can be
+// loaded, the Unicode library before the ANSI one, "PostgreSQL" first among equals; empty
+// when the system registers none.
+QString PostgreSQLDriverEntry();
 
 // Names of the user and system datasources of the PostgreSQL driver, in the driver manager's
 // order; blank names are left out.

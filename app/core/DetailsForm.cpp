@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 namespace details {
 
@@ -11,6 +12,10 @@ void ReadOnlyLook(QWidget* box) {
     QPalette pal = box->palette();
     pal.setColor(QPalette::Base, pal.color(QPalette::Button));
     box->setPalette(pal);
+}
+
+int MultiLineHeight(const QPlainTextEdit* box, int lines) {
+    return lines * box->fontMetrics().lineSpacing() + 2 * box->frameWidth() + int(2 * box->document()->documentMargin()) + 2;
 }
 
 QGroupBox* Frame(const QString& caption, const QString& name, QFormLayout*& form) {
@@ -26,7 +31,11 @@ QLineEdit* LineBox(QFormLayout* form, const QString& label, const QString& name)
     b->setObjectName(name);
     b->setReadOnly(true);
     ReadOnlyLook(b);
-    QObject::connect(b, &QLineEdit::textChanged, b, [b] { b->setCursorPosition(0); });
+    // a value wider than the box (the server's version) is read whole in its tip
+    QObject::connect(b, &QLineEdit::textChanged, b, [b](const QString& text) {
+        b->setCursorPosition(0);
+        b->setToolTip(b->fontMetrics().horizontalAdvance(text) > b->width() - 8 ? text.left(4000) : QString());
+    });
     form->addRow(label, b);
     return b;
 }
@@ -37,6 +46,8 @@ QPlainTextEdit* TextBox(QFormLayout* form, const QString& label, const QString& 
     b->setReadOnly(true);
     b->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     b->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // never squeezed to a strip by the one-line rows around it: four lines at the least
+    b->setMinimumHeight(MultiLineHeight(b, 4));
     ReadOnlyLook(b);
     form->addRow(label, b);
     return b;

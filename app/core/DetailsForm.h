@@ -17,7 +17,9 @@ void ReadOnlyLook(QWidget* box);
 QGroupBox* Frame(const QString& caption, const QString& name, QFormLayout*& form);
 // A one-line read-only row; a long value (the server's version) shows from its start.
 QLineEdit* LineBox(QFormLayout* form, const QString& label, const QString& name);
-// A multi-line read-only row that wraps at the box's width.
+// The height of a multi-line box that shows `lines` lines of its text.
+int MultiLineHeight(const QPlainTextEdit* box, int lines);
+// A multi-line read-only row that wraps at the box's width, four lines high at the least.
 QPlainTextEdit* TextBox(QFormLayout* form, const QString& label, const QString& name);
 
 } // namespace details

@@ -84,7 +84,7 @@ void TreeBrowser::FinishControls() {
     int width = forms::TwipsToPixels(1380);
     for (QPushButton* b : m_buttons) width = std::max(width, b->sizeHint().width());
     for (QPushButton* b : m_buttons) b->setFixedWidth(width);
-    Frame1->setFixedWidth(width);
+    Frame1->setFixedWidth(std::max(width, Frame1->sizeHint().width()));   // its boxes' captions whole
 }
 
 void TreeBrowser::Form_Load() {

@@ -8,12 +8,12 @@
 #include "StatusSurface.h"
 #include "platform/ado/Ado.h"
 #include "platform/err/Err.h"
+#include "platform/forms/DialogKeys.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Layout.h"
 #include <QPlainTextEdit>
 #include <QPushButton>
-
-namespace {
-} // namespace
+#include <QVBoxLayout>
 
 frmComments::frmComments(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmComments"));
@@ -26,7 +26,15 @@ frmComments::frmComments(QWidget* parent) : QWidget(parent) {
     cmdSave = new QPushButton(QStringLiteral("&Save"), this);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    setMinimumSize(forms::TwipsToPixels(2000), forms::TwipsToPixels(2000));
+    // the text over the whole width, the button below it at the right
+    auto* v = new QVBoxLayout(this);
+    const int gap = forms::TwipsToPixels(50);
+    v->setContentsMargins(0, 0, 0, forms::TwipsToPixels(100) - gap);
+    v->setSpacing(gap);
+    v->addWidget(txtComments, 1);
+    v->addWidget(cmdSave, 0, Qt::AlignRight);
+    // Escape closes it like the other editors; Enter stays the text's own line break.
+    forms::SetDialogKeys(this, nullptr);
     Form_Load();
 }
 
@@ -40,7 +48,7 @@ frmComments* frmComments::Open() {
 
 void frmComments::Form_Load() {
     basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
-    resize(forms::TwipsToPixels(5000), forms::TwipsToPixels(3500));
+    forms::SetTwipsSize(this, 5000, 3500, 2000, 2000);
     TakeHandOver();
 }
 
@@ -98,16 +106,3 @@ void frmComments::callBack() {
 }
 
 QSize frmComments::sizeHint() const { return {forms::TwipsToPixels(5000), forms::TwipsToPixels(3500)}; }
-
-void frmComments::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    Form_Resize();
-}
-
-void frmComments::Form_Resize() {
-    if (isMinimized()) return;
-    const QSize button = cmdSave->sizeHint();
-    const int textHeight = std::max(0, height() - button.height() - forms::TwipsToPixels(100));
-    txtComments->setGeometry(0, 0, width(), textHeight);
-    cmdSave->setGeometry(width() - button.width(), textHeight + forms::TwipsToPixels(50), button.width(), button.height());
-}

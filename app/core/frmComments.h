@@ -19,7 +19,6 @@ public:
     // Takes gCommentForm and gCommentOID and reads the object's comment; unsaved text is dropped.
     void TakeHandOver();
     void cmdSave_Click();
-    void Form_Resize();
 
     QPlainTextEdit* txtComments = nullptr;
     QPushButton* cmdSave = nullptr;
@@ -30,9 +29,6 @@ public:
     bool commentExists() const { return m_exists; }
 
     QSize sizeHint() const override;   // the size the load gives it, also as an MDI child
-
-protected:
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void readComment();

@@ -94,7 +94,9 @@ void ObjectBrowser::buildDetails() {
             auto* text = new QPlainTextEdit(m_details);
             text->setReadOnly(true);
             text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            if (!comments) text->setFixedHeight(TwipsToPixels(d.heightTwips));
+            // a definition or body is what is read here: at least its designed height, and
+            // the larger share of what the frame has beside the comments
+            text->setMinimumHeight(comments ? details::MultiLineHeight(text, 3) : TwipsToPixels(d.heightTwips));
             box = text;
         } else {
             auto* line = new QLineEdit(m_details);
@@ -111,7 +113,9 @@ void ObjectBrowser::buildDetails() {
             m_detailsGrid->setRowStretch(row++, 1);
         } else {
             m_detailsGrid->addWidget(label, row, 0, Qt::AlignTop);
-            m_detailsGrid->addWidget(box, row++, 1);
+            m_detailsGrid->addWidget(box, row, 1);
+            if (d.heightTwips > 0) m_detailsGrid->setRowStretch(row, std::max(1, d.heightTwips / 150));
+            ++row;
         }
     }
     if (!m_boxes.contains(QStringLiteral("txtComments"))) m_detailsGrid->setRowStretch(row, 1);

@@ -1,5 +1,5 @@
 #include "frmMain.h"
-#include "ChildMnemonics.h"
+#include "FrameKeys.h"
 #include "Artwork.h"
 #include "Commands.h"
 #include "DatabaseSwitch.h"
@@ -21,6 +21,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -31,6 +32,8 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <tuple>
 
 using forms::TwipsToPixels;
 
@@ -73,9 +76,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea);
+    mdiArea->installEventFilter(this);
     forms::setMdiArea(mdiArea);
-    // an active child window's button mnemonics win over the menu titles'
-    qApp->installEventFilter(new basMisc::ChildMnemonics(mdiArea, this));
+    // menu titles, buttons and the frame's keys (F10, Alt, Ctrl+F4) from any window
+    qApp->installEventFilter(new basMisc::FrameKeys(mdiArea, menuBar(), this));
 
     buildPanes();
     buildStatusBar();
@@ -126,17 +130,14 @@ void frmMain::buildPanes() {
     cmdSQL->setObjectName(QStringLiteral("cmdSQL"));
     cmdSQL->setToolTip(QStringLiteral("Open a new SQL window."));
     cmdSQL->setDefault(true);
-    cmdSQL->setGeometry(4, 4, 80, 26);
     cmdCopy = new QPushButton(QStringLiteral("&Copy SQL"), m_sqlPaneBody);
     cmdCopy->setObjectName(QStringLiteral("cmdCopy"));
     cmdCopy->setToolTip(QStringLiteral("Copy the contents of the SQL pane to the clipboard."));
-    cmdCopy->setGeometry(4, 34, 80, 26);
 
     lblSQLPane = new QLabel(QStringLiteral("SQL View"), m_sqlPaneBody);
     lblSQLPane->setObjectName(QStringLiteral("lblSQLPane"));
     txtSQLPane = new QPlainTextEdit(m_sqlPaneBody);
     txtSQLPane->setObjectName(QStringLiteral("txtSQLPane"));
-    txtSQLPane->setGeometry(90, 0, 100, 40);   // its left is the designed one; the rest follows the pane
     lblLog = new QLabel(QStringLiteral("Log View"), m_sqlPaneBody);
     lblLog->setObjectName(QStringLiteral("lblLog"));
     txtLog = new QPlainTextEdit(m_sqlPaneBody);
@@ -160,7 +161,36 @@ void frmMain::buildPanes() {
     lblVersion->setFont(bold);
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblVersion->setStyleSheet(QStringLiteral("color: rgb(255, 255, 192);"));
-    m_sqlPaneBody->installEventFilter(this);
+
+    // The buttons; the SQL view and the log view side by side, two fifths and three fifths of
+    // the room, each under its caption; the logo at the right with the version over its foot.
+    auto* row = new QHBoxLayout(m_sqlPaneBody);
+    row->setContentsMargins(4, 0, 0, 0);
+    row->setSpacing(0);
+    auto* buttons = new QVBoxLayout;
+    buttons->setContentsMargins(0, 4, 6, 0);
+    buttons->setSpacing(4);
+    for (QPushButton* b : {cmdSQL, cmdCopy}) {
+        b->setFixedSize(80, 26);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    row->addLayout(buttons);
+    const int gap = TwipsToPixels(15);
+    for (const auto& [label, box, share] : {std::tuple{lblSQLPane, txtSQLPane, 2}, std::tuple{lblLog, txtLog, 3}}) {
+        auto* column = new QVBoxLayout;
+        column->setContentsMargins(0, gap, 0, gap);
+        column->setSpacing(gap);
+        column->addWidget(label);
+        column->addWidget(box, 1);
+        box->setMinimumWidth(0);
+        row->addLayout(column, share);
+    }
+    row->addWidget(imgLogo, 0, Qt::AlignTop);
+    auto* over = new QVBoxLayout(imgLogo);
+    over->setContentsMargins(0, 0, TwipsToPixels(50), lblVersion->sizeHint().height() / 2);
+    over->addStretch();
+    over->addWidget(lblVersion, 0, Qt::AlignRight);
     connect(cmdSQL, &QPushButton::clicked, this, [this] { cmdSQL_Click(); });
     connect(cmdCopy, &QPushButton::clicked, this, [this] { cmdCopy_Click(); });
     addDockWidget(Qt::BottomDockWidgetArea, picSQLPane);
@@ -184,7 +214,6 @@ void frmMain::buildPanes() {
     // its longest caption needs.
     sbMain->setMinimumWidth(std::max(TwipsToPixels(1200), sbMain->fontMetrics().horizontalAdvance(QStringLiteral("Datasources")) + 24));
     picSideBar->setWidget(sbMain);
-    picSideBar->installEventFilter(this);
     connect(sbMain, &sidebar::SideBar::FolderItemClick, this, [this](const QString& n) { sbMain_FolderItemClick(n); });
     connect(sbMain, &sidebar::SideBar::FolderItemHiLite, this, [this](const QString& n) { sbMain_FolderItemHiLite(n); });
     addDockWidget(Qt::LeftDockWidgetArea, picSideBar);
@@ -255,8 +284,6 @@ void frmMain::MDIForm_Load() {
     platform::trap(where, [&] {
         step(5);
         lblVersion->setText(QStringLiteral("Version ") + basMisc::ProgramVersion());
-        lblVersion->adjustSize();
-        picSQLPane_Resize();
     });
     platform::trap(where, [&] {
         step(6);
@@ -282,9 +309,6 @@ void frmMain::MDIForm_Activate() {
 void frmMain::MDIForm_Resize() {
     platform::trap(QStringLiteral("frmMain, MDIForm_Resize"), [&] {
         if (isMinimized()) return;
-        const QSize least(TwipsToPixels(4800), TwipsToPixels(3500));
-        if (width() < least.width() || height() < least.height())
-            resize(std::max(width(), least.width()), std::max(height(), least.height()));
         const bool bar = basGlobal::gButtonBar;
         mnuWindowViewBB->setChecked(bar);
         picSideBar->setVisible(bar);
@@ -315,11 +339,6 @@ void frmMain::closeEvent(QCloseEvent* e) {
     else e->ignore();
 }
 
-void frmMain::resizeEvent(QResizeEvent* e) {
-    QMainWindow::resizeEvent(e);
-    MDIForm_Resize();
-}
-
 void frmMain::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     MDIForm_Resize();
@@ -331,43 +350,11 @@ void frmMain::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) MDIForm_Activate();
 }
 
+// The area's size changes with the frame's and with its panes': minimised windows stay along
+// its foot.
 bool frmMain::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::Resize) {
-        if (o == m_sqlPaneBody) picSQLPane_Resize();
-        else if (o == picSideBar) picSideBar_Resize();
-    }
+    if (o == mdiArea && e->type() == QEvent::Resize) MDIForm_Resize();
     return QMainWindow::eventFilter(o, e);
-}
-
-// The pane's body lies below its drag bar, so the bar's height is already taken off H.
-void frmMain::picSQLPane_Resize() {
-    platform::trap(QStringLiteral("frmMain, picSQLPane_Resize"), [&] {
-        if (isMinimized()) return;
-        const int W = m_sqlPaneBody->width(), H = m_sqlPaneBody->height();
-        const int gap = TwipsToPixels(15);
-        lblSQLPane->adjustSize();
-        lblLog->adjustSize();
-        const int left = txtSQLPane->x();
-        const int top = lblSQLPane->height() + gap;
-        const int h = std::max(0, H - top - gap);
-        const int sqlWidth = std::max(0, (W - imgLogo->width() - left) / 5 * 2);
-        txtSQLPane->setGeometry(left, top, sqlWidth, h);
-        txtLog->setGeometry(left + sqlWidth, top, sqlWidth / 2 * 3, h);
-        lblSQLPane->move(left, gap);
-        lblLog->move(txtLog->x(), gap);
-        imgLogo->move(W - imgLogo->width(), 0);
-        lblVersion->adjustSize();
-        lblVersion->move(W - lblVersion->width() - TwipsToPixels(50), H - lblVersion->height() * 3 / 2);
-        lblVersion->raise();
-    });
-}
-
-// The side bar fills the pane below its drag bar; Qt's dock lays that out.
-void frmMain::picSideBar_Resize() {
-    platform::trap(QStringLiteral("frmMain, picSideBar_Resize"), [&] {
-        if (isMinimized()) return;
-        sbMain->updateGeometry();
-    });
 }
 
 void frmMain::mnuWindowViewSQLPane_Click() {

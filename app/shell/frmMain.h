@@ -29,8 +29,6 @@ public:
     // Unloads the child windows, then saves the layout and closes the session; false when a
     // child window refused to close (the frame stays).
     bool MDIForm_Unload();
-    void picSQLPane_Resize();
-    void picSideBar_Resize();
     void mnuWindowViewSQLPane_Click();
     void mnuWindowViewBB_Click();
     void cmdSQL_Click();
@@ -123,7 +121,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -4,6 +4,8 @@
 #include "platform/err/Err.h"
 #include "platform/forms/Forms.h"
 #include <QFont>
+#include <QGridLayout>
+#include <QVBoxLayout>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -75,6 +77,19 @@ frmSplash::frmSplash(QWidget* parent)
     lblDEV->setFont(dev);
     paintText(lblDEV, Qt::red);
 
+    // the logo fills the window; the status at its top left, the development mark and the
+    // version along its foot
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(picLogo);
+    auto* over = new QGridLayout(picLogo);
+    over->setContentsMargins(8, 8, 8, 8);
+    lblStatus->setFixedSize(forms::TwipsToPixels(5145), forms::TwipsToPixels(600));
+    over->addWidget(lblStatus, 0, 0, 1, 2, Qt::AlignLeft | Qt::AlignTop);
+    over->setRowStretch(1, 1);
+    over->addWidget(lblDEV, 2, 0, Qt::AlignLeft | Qt::AlignBottom);
+    over->addWidget(lblVersion, 2, 1, Qt::AlignRight | Qt::AlignBottom);
+
     setFocusPolicy(Qt::StrongFocus);   // key presses reach the window before its labels
     qApp->installEventFilter(this);
     Form_Load();
@@ -92,16 +107,10 @@ bool frmSplash::eventFilter(QObject* watched, QEvent* event) {
 void frmSplash::Form_Load() {
     platform::trap(QStringLiteral("frmSplash, Form_Load"), [this] {
         const QSize size = picLogo->pixmap().size();
-        picLogo->setGeometry(0, 0, size.width(), size.height());
-        setFixedSize(size);
+        setFixedSize(size);   // the logo's
         const QString v = basMisc::ProgramVersion();
-        lblStatus->setGeometry(8, 8, forms::TwipsToPixels(5145), forms::TwipsToPixels(600));
         lblStatus->setText(QStringLiteral("Loading Corvane version ") + v + QStringLiteral(" - Searching for Exporters..."));
         lblVersion->setText(QStringLiteral("Version ") + v);
-        lblVersion->adjustSize();
-        lblVersion->move(size.width() - lblVersion->width() - 8, size.height() - lblVersion->height() - 8);
-        lblDEV->adjustSize();
-        lblDEV->move(8, size.height() - lblDEV->height() - 8);
         lblDEV->hide();
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect area = screen->availableGeometry();

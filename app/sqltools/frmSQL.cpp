@@ -46,7 +46,9 @@ frmSQL::frmSQL(QWidget* parent) : QWidget(parent) {
         auto* b = new QPushButton(QString::fromLatin1(text), this);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(QString::fromLatin1(tip));
-        b->setFixedSize(forms::TwipsToPixels(width), forms::TwipsToPixels(330));
+        // the designed width, or what the caption needs on this desktop's font
+        const int caption = b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))) + 12;
+        b->setFixedSize(std::max(forms::TwipsToPixels(width), caption), forms::TwipsToPixels(330));
         return b;
     };
     cmdLoad = button("cmdLoad", "&Load", "Load a query.", 0, 810);

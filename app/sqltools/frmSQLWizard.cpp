@@ -16,6 +16,7 @@
 #include "platform/ado/Ado.h"
 #include "platform/err/Err.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Layout.h"
 #include "platform/ui/Dialogs.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -176,27 +177,43 @@ frmSQLWizard::frmSQLWizard(QWidget* parent) : QWidget(parent) {
 }
 
 void frmSQLWizard::setupUi() {
+    // the coloured strip down the left; the pages and, below them at the right, the buttons
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, tw(135), 0);
+    outer->setSpacing(tw(30));
     picStrip = new QLabel(this);
-    picStrip->setGeometry(0, 0, tw(465), tw(4725));
+    picStrip->setFixedWidth(tw(465));
     picStrip->setAutoFillBackground(true);
     picStrip->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #1c3f6e, stop:1 #6f9fd8);"));
+    outer->addWidget(picStrip);
 
+    auto* right = new QVBoxLayout;
+    right->setContentsMargins(0, tw(45), 0, tw(435));
+    right->setSpacing(tw(75));
+    outer->addLayout(right, 1);
     tabWizard = new QTabWidget(this);
-    tabWizard->setGeometry(tw(495), tw(45), tw(6990), tw(3840));
     tabWizard->setStyleSheet(QStringLiteral("QTabBar::tab { height: %1px; }").arg(tw(100)));
+    right->addWidget(tabWizard, 1);
 
     cmdPrevious = new QPushButton(QStringLiteral("&Previous"), this);
     cmdPrevious->setToolTip(QStringLiteral("Move back a stage"));
-    cmdPrevious->setGeometry(tw(5445), tw(3960), tw(960), tw(330));
     cmdNext = new QPushButton(QStringLiteral("&Next"), this);
     cmdNext->setToolTip(QStringLiteral("Move forward a stage"));
-    cmdNext->setGeometry(tw(6480), tw(3960), tw(960), tw(330));
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setToolTip(QStringLiteral("Return SQL and exit."));
-    cmdOK->setGeometry(cmdNext->geometry());
     cmdOK->setDefault(true);
     cmdOK->hide();
     cmdOK->setEnabled(false);
+    // OK stands where Next does: one of the two shows at a time
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, tw(45), 0);
+    buttons->setSpacing(tw(75));
+    buttons->addStretch();
+    for (QPushButton* b : {cmdPrevious, cmdNext, cmdOK}) {
+        b->setFixedSize(tw(960), tw(330));
+        buttons->addWidget(b);
+    }
+    right->addLayout(buttons);
 
     // Step 1, tables
     {
@@ -308,6 +325,9 @@ void frmSQLWizard::setupUi() {
         lblBoolean->setEnabled(false);
         cboBoolean->setEnabled(false);
         cboWhereCols = dropDown(QStringLiteral("Select a column to include in the 'WHERE' clause."));
+        // a "table"."column" name of ordinary length shows whole while the box is closed
+        cboWhereCols->setMinimumContentsLength(32);
+        cboWhereCols->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         cboOperator = dropDown(QStringLiteral("Select an Operator to use."));
         cboOperator->addItems({QStringLiteral("="), QStringLiteral("<>"), QStringLiteral(">"), QStringLiteral("<"),
                                QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("LIKE"), QStringLiteral("NOT LIKE"),
@@ -452,7 +472,7 @@ void frmSQLWizard::setupUi() {
 void frmSQLWizard::Form_Load() {
     platform::trap(kWhere + QStringLiteral("Form_Load"), [&] {
         LogLine(QStringLiteral("Loading Form: ") + objectName());
-        setFixedSize(tw(7620), tw(4725));
+        forms::SetTwipsSize(this, 7620, 4725, 7620, 4725);
         showPage(0);
         cmdPrevious->setEnabled(false);
 
@@ -469,16 +489,6 @@ void frmSQLWizard::Form_Load() {
         EndStatus();
         Get_Tables();
     }, [] { EndStatus(); });
-}
-
-void frmSQLWizard::Form_Resize() {
-    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) && size() != QSize(tw(7620), tw(4725)))
-        resize(tw(7620), tw(4725));
-}
-
-void frmSQLWizard::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    Form_Resize();
 }
 
 void frmSQLWizard::showPage(int page) {

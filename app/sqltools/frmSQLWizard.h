@@ -98,7 +98,6 @@ public:
 
     // The window and steps 1 and 2
     void Form_Load();
-    void Form_Resize();
     void tabWizard_Click(int previousTab);
     void cmdNext_Click();
     void cmdPrevious_Click();
@@ -155,9 +154,6 @@ public:
 
     // The statement the lists describe now (what OK writes back).
     QString BuildSelect() const;
-
-protected:
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void setupUi();

@@ -18,6 +18,8 @@ UpDown::UpDown(QLineEdit* buddy, int minimum, int maximum, QWidget* parent)
     auto* down = new QToolButton(this);
     down->setArrowType(Qt::DownArrow);
     down->setFixedSize(16, 11);
+    // the arrows are for the mouse: Tab goes from the box to the next input, never to them
+    for (QToolButton* b : {up, down}) b->setFocusPolicy(Qt::NoFocus);
     box->addWidget(up);
     box->addWidget(down);
     connect(up, &QToolButton::clicked, this, [this] { Step(1); });

@@ -16,18 +16,25 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
 void refuse(const QString& text) { ui::MsgBox(text, ui::vbExclamation | ui::vbOKOnly, QStringLiteral("Error")); }
 
+// A list of columns to tick, never less than three rows high.
 QListWidget* checkList(const QString& name, const QString& tip) {
     auto* l = new QListWidget;
     l->setObjectName(name);
     l->setToolTip(tip);
+    auto* sample = new QListWidgetItem(QStringLiteral("Xg"), l);
+    sample->setFlags(sample->flags() | Qt::ItemIsUserCheckable);
+    sample->setCheckState(Qt::Unchecked);
+    const int row = std::max(l->sizeHintForRow(0), l->fontMetrics().height());
+    delete sample;
+    l->setMinimumHeight(3 * row + 2 * l->frameWidth() + l->horizontalScrollBar()->sizeHint().height());
     return l;
 }
 
@@ -115,22 +122,34 @@ frmTableConst::frmTableConst(QWidget* parent) : QWidget(parent) {
     lstForeignKeyCols = checkList(QStringLiteral("lstForeignKeyCols"), QStringLiteral("Select the columns to include in the Foreign Key Constraint"));
     ct->addWidget(lstForeignKeyCols);
     auto* refTab = new QWidget;
+    // one below the other, each at the height it needs; the column list takes what is left
     auto* rt = new QVBoxLayout(refTab);
     rt->addWidget(new QLabel(QStringLiteral("Select the Referenced table and Columns:")));
-    rt->addWidget(new QLabel(QStringLiteral("Table")));
+    auto* tableLabel = new QLabel(QStringLiteral("Table"));
+    rt->addWidget(tableLabel);
     kxsTables = new Kx_AdoSelector;
     kxsTables->setObjectName(QStringLiteral("kxsTables"));
+    kxsTables->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    tableLabel->setBuddy(kxsTables);
     rt->addWidget(kxsTables);
-    rt->addWidget(new QLabel(QStringLiteral("Columns")));
+    auto* columnsLabel = new QLabel(QStringLiteral("Columns"));
+    rt->addWidget(columnsLabel);
     lstReferencedColumns = checkList(QStringLiteral("lstReferencedColumns"), QString());
-    rt->addWidget(lstReferencedColumns);
+    columnsLabel->setBuddy(lstReferencedColumns);
+    rt->addWidget(lstReferencedColumns, 1);
     tabForeignKey->addTab(colsTab, QStringLiteral("Columns"));
     tabForeignKey->addTab(refTab, QStringLiteral("Referenced Objects"));
     fk->addWidget(tabForeignKey);
     cmdAddForeignKey = button(QStringLiteral("cmdAddForeignKey"), QStringLiteral("&Add Foreign Key"), QStringLiteral("Add the Foreign Key Constraint"));
     fk->addWidget(cmdAddForeignKey, 0, Qt::AlignRight);
 
-    for (QWidget* f : {fraPrimaryKey, fraUnique, fraCheck, fraForeignKey}) fraKinds->Add(f);
+    // room for the largest kind, whichever is shown: the builder's least size holds them all
+    QSize least;
+    for (QWidget* f : {fraPrimaryKey, fraUnique, fraCheck, fraForeignKey}) {
+        fraKinds->Add(f);
+        least = least.expandedTo(f->minimumSizeHint());
+    }
+    fraKinds->setMinimumSize(least);
     v->addWidget(fraKinds, 1);
 
     connect(kxsType, &Kx_AdoSelector::ItemSelected, this, [this](const QString& i, const QString& t) { kxsType_ItemSelected(i, t); });
@@ -166,20 +185,6 @@ void frmTableConst::Form_Load() {
             basMisc::EndStatus();
         },
         [] { basMisc::EndStatus(); });
-}
-
-void frmTableConst::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    Form_Resize();
-}
-
-void frmTableConst::Form_Resize() {
-    platform::trap(QStringLiteral("frmTableConst, Form_Resize"), [this] {
-        // a fixed size; the MDI frame is held to it too, or it grows past the window
-        const QSize fixed = QSize(forms::TwipsToPixels(4995), forms::TwipsToPixels(4335)).expandedTo(minimumSizeHint());
-        if (minimumSize() != fixed || maximumSize() != fixed) setFixedSize(fixed);
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setFixedSize(sub->minimumSizeHint());
-    });
 }
 
 void frmTableConst::kxsType_ItemSelected(const QString& Item, const QString&) {

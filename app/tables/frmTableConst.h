@@ -19,7 +19,6 @@ public:
     explicit frmTableConst(QWidget* parent = nullptr);
 
     void Form_Load();
-    void Form_Resize();
     void kxsType_ItemSelected(const QString& Item, const QString& ItemText);
     void kxsTables_ItemSelected(const QString& Item, const QString& ItemText);
     void cmdAddPrimaryKey_Click();
@@ -37,9 +36,6 @@ public:
     QTabWidget* tabForeignKey = nullptr;
     Kx_AdoSelector* kxsTables = nullptr;
     QPushButton *cmdAddPrimaryKey = nullptr, *cmdAddUnique = nullptr, *cmdAddCheck = nullptr, *cmdAddForeignKey = nullptr;
-
-protected:
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void add(tables::ConstraintKind kind, QListWidget* columns, const QString& where);

@@ -1,6 +1,7 @@
 // The display half of the grid: properties, the load, row and header clicks, change
 // notifications, refresh and the layout.
 #include "DataGrid.h"
+#include <QStyle>
 #include "GridText.h"
 #include "controls/selector/PropertyBag.h"
 #include "platform/forms/Twips.h"
@@ -287,8 +288,13 @@ void DataGrid::LoadGrid() {
         captions << (j < headers.size() ? headers[j] : m_Recordset.Fields(shown[j]).Name());
     lvData->setColumnCount(int(shown.size()));
     lvData->setHeaderLabels(captions);
-    for (int j = 0; j < shown.size(); ++j)
-        lvData->setColumnWidth(j, TwipsToPixels(int(tabrix::leadingNumber(j < widths.size() ? widths[j] : QString()))));
+    // a shown column is never narrower than its caption ("Create dbs" in a 1000-twip column)
+    const int margins = 2 * lvData->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, lvData->header()) + 8;
+    for (int j = 0; j < shown.size(); ++j) {
+        const int designed = TwipsToPixels(int(tabrix::leadingNumber(j < widths.size() ? widths[j] : QString())));
+        const int caption = lvData->header()->fontMetrics().horizontalAdvance(captions[j]) + margins;
+        lvData->setColumnWidth(j, designed > 0 ? std::max(designed, caption) : designed);
+    }
     lvData->setHeaderHidden(!m_viewHeaders);
 
     m_nextRow = 1;

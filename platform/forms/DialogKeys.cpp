@@ -45,6 +45,7 @@ void SetDialogKeys(QWidget* window, QPushButton* defaultButton) {
         defaultButton->setAutoDefault(false);
     }
     window->installEventFilter(new DialogKeyFilter(window, defaultButton));
+    MarkDialog(window);
 }
 
 } // namespace forms

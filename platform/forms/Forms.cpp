@@ -1,6 +1,7 @@
 #include "Forms.h"
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QStyle>
 
 namespace forms {
 namespace {
@@ -14,6 +15,7 @@ QPointer<QMdiArea> g_area;
 QList<Entry> g_forms;
 qint64 g_nextId = 1;
 std::function<void()> g_listener;
+const char* const DialogMark = "formsDialog";
 
 void changed() {
     if (g_listener) g_listener();
@@ -57,11 +59,18 @@ void Show(QWidget* w) {
         sub->setAttribute(Qt::WA_DeleteOnClose);
     }
     QWidget* frame = frameOf(w);
+    auto* sub = qobject_cast<QMdiSubWindow*>(frame);
+    // A dialog keeps its own size beside a maximised window: the area would maximise it too.
+    const bool ownSize = sub && g_area && IsDialog(w);
+    const bool keep = ownSize && g_area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    if (ownSize) g_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
     frame->show();
     w->show();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
-        if (sub->isMinimized()) sub->showNormal();
+    if (sub) {
+        if (sub->isMinimized() || (ownSize && sub->isMaximized())) sub->showNormal();
         g_area->setActiveSubWindow(sub);
+        sub->raise();
+        if (ownSize) g_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, keep);
     } else {
         frame->raise();
         frame->activateWindow();
@@ -138,15 +147,38 @@ QList<QMdiSubWindow*> tiled() {
     return out;
 }
 
+QSize leastOf(const QMdiSubWindow* s) { return s->minimumSize().expandedTo(s->minimumSizeHint()); }
+
+// Each window gets its share of the room, never less than its least size: a window that
+// needs more pushes the next one on, and the area scrolls to what lies beyond its edge. No
+// window covers another.
 void tile(bool aboveEachOther) {
     const auto windows = tiled();
     if (windows.isEmpty()) return;
-    const QSize room = g_area->viewport()->size();
     const int n = int(windows.size());
-    for (int i = 0; i < n; ++i) {
-        windows[i]->showNormal();
-        if (aboveEachOther) windows[i]->setGeometry(0, i * room.height() / n, room.width(), room.height() / n);
-        else windows[i]->setGeometry(i * room.width() / n, 0, room.width() / n, room.height());
+    for (QMdiSubWindow* s : windows) s->showNormal();
+    QSize room = g_area->viewport()->size();
+    // the scroll bars a tiling beyond the edge brings take their room first
+    int along = 0;
+    for (QMdiSubWindow* s : windows) {
+        const QSize least = leastOf(s);
+        along += aboveEachOther ? std::max(least.height(), room.height() / n) : std::max(least.width(), room.width() / n);
+    }
+    const int bar = g_area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g_area);
+    if (aboveEachOther && along > room.height()) room.rwidth() -= bar;
+    if (!aboveEachOther && along > room.width()) room.rheight() -= bar;
+    int at = 0;
+    for (QMdiSubWindow* s : windows) {
+        const QSize least = leastOf(s);
+        QRect r;
+        if (aboveEachOther) {
+            r = QRect(0, at, std::max(room.width(), least.width()), std::max(room.height() / n, least.height()));
+            at += r.height();
+        } else {
+            r = QRect(at, 0, std::max(room.width() / n, least.width()), std::max(room.height(), least.height()));
+            at += r.width();
+        }
+        s->setGeometry(r);
     }
 }
 } // namespace
@@ -168,6 +200,9 @@ void ArrangeIcons() {
         x += sz.width();
     }
 }
+
+void MarkDialog(QWidget* w) { w->setProperty(DialogMark, true); }
+bool IsDialog(const QWidget* w) { return w->property(DialogMark).toBool(); }
 
 void setChangeListener(std::function<void()> listener) { g_listener = std::move(listener); }
 

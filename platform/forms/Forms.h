@@ -36,7 +36,13 @@ bool Unload(QWidget* w);
 // Closes every window, last to first; stops and returns false at the first that refuses.
 bool UnloadAll();
 
-// MDI arrangements.
+// A dialog or editor shown as an MDI child (forms::SetDialogKeys marks it): it opens at its
+// own size, also while another window is maximised.
+void MarkDialog(QWidget* w);
+bool IsDialog(const QWidget* w);
+
+// MDI arrangements. Tiling gives no window less than its least size; what does not fit the
+// area lies beyond its edge, where the area scrolls.
 void Cascade();
 void TileHorizontally();
 void TileVertically();

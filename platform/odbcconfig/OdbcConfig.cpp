@@ -3,6 +3,7 @@
 #include <sqlext.h>
 #include <odbcinst.h>
 #include <QByteArray>
+#include <QFileInfo>
 
 namespace odbcconfig {
 
@@ -55,13 +56,19 @@ QStringList InstalledDrivers() {
     return out;
 }
 
+QString DriverLibrary(const QString& driver) {
+    if (driver.isEmpty() || !IsSafeText(driver)) return {};
+    char lib[4096] = {};
+    SQLGetPrivateProfileString(driver.toUtf8().constData(), "Driver", "", lib, sizeof lib, "odbcinst.ini");
+    return QString::fromUtf8(lib);
+}
+
 bool DriverInstalled(const QString& driver) {
     if (driver.isEmpty() || !IsSafeText(driver)) return false;
     if (!InstalledDrivers().contains(driver)) return false;
-    // a section without a library cannot load
-    char lib[1024] = {};
-    SQLGetPrivateProfileString(driver.toUtf8().constData(), "Driver", "", lib, sizeof lib, "odbcinst.ini");
-    return lib[0] != '\0';
+    // a section without a library, or naming one that is not there, cannot load
+    const QString lib = DriverLibrary(driver);
+    return !lib.isEmpty() && QFileInfo::exists(lib);
 }
 
 bool IsSafeText(const QString& text) {

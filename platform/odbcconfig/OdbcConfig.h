@@ -22,6 +22,9 @@ QList<DataSource> DataSources();
 
 // Names of the registered drivers (odbcinst.ini).
 QStringList InstalledDrivers();
+// The library a registered driver loads (its "Driver" key); empty when it names none.
+QString DriverLibrary(const QString& driver);
+// Registered, and its library is there to load.
 bool DriverInstalled(const QString& driver);
 
 // Whether a text may stand in odbc.ini as a section name or value: no control characters and

@@ -5,6 +5,8 @@
 #include "frmTables.h"
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 struct AddColumn : TablesSession {
     frmAddColumn* dlg = nullptr;
@@ -86,4 +88,33 @@ TEST_F(AddColumn, AddsColumnAndDefaultTogetherOrNotAtAll) {
     for (int i = 0; i < root->childCount(); ++i) listed |= root->child(i)->text(0) == "\"Stock \"\"A\"\"\"";   // quoted in the tree
     EXPECT_TRUE(listed);
     EXPECT_EQ(errors().size(), 1);
+}
+
+// Typed through with the keyboard alone: Tab goes from each input to the next one in the order
+// they stand (never to the length boxes' arrows), and what was typed reaches the statement.
+TEST_F(AddColumn, TypedThroughWithTabOnly) {
+    auto type = [&](const QString& text) { QTest::keyClicks(dlg->focusWidget(), text); };
+    auto tab = [&] { QTest::keyClick(dlg->focusWidget(), Qt::Key_Tab); };
+    dlg->show();
+    dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+    dlg->txtName->setFocus();
+    type("price");
+    tab();
+    ASSERT_EQ(dlg->focusWidget(), dlg->cboColumnType);
+    type("numeric");
+    ASSERT_EQ(dlg->cboColumnType->currentText(), "numeric");
+    const std::pair<QWidget*, const char*> inputs[] = {{dlg->txtLength, "12"}, {dlg->txtLength2, "3"}, {dlg->txtDefault, "4.5"}};
+    for (const auto& [box, text] : inputs) {
+        tab();
+        ASSERT_EQ(dlg->focusWidget(), box) << text;
+        type(text);
+    }
+    tab();
+    EXPECT_EQ(dlg->focusWidget(), static_cast<QWidget*>(dlg->cmdAddColumn));
+    EXPECT_EQ(surface.sqlView, "ALTER TABLE \"Stock \"\"A\"\"\"\r\n ADD COLUMN \"price\" numeric(12,3)\r\n"
+                               "ALTER TABLE \"Stock \"\"A\"\"\" ALTER COLUMN \"price\" SET DEFAULT 4.5");
+    QTest::keyClick(dlg->focusWidget(), Qt::Key_Space);
+    flush();
+    EXPECT_EQ(typeOf("price"), "numeric(12,3) = 4.5");
 }

@@ -13,6 +13,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
 
 struct Designer : TablesSession {
     frmAddTable* d = nullptr;
@@ -262,4 +265,81 @@ TEST_F(Designer, OlderServersMakeTheTableBeforeItsSequence) {
     EXPECT_EQ(d->statements(), QStringList({"CREATE TABLE \"t\" (\"id\" int4 DEFAULT nextval('t_pkey_id') PRIMARY KEY)",
                                             "CREATE SEQUENCE \"t_pkey_id\""}));
     basGlobal::gServerProfile = saved;
+}
+
+// At the builder's least size each list shows three rows or more and no caption lies over an
+// input; the builder grows with its frame; and a foreign key is made with the widgets alone:
+// the kind picked in its box, the columns ticked with the keyboard, the table found by typing.
+TEST_F(Designer, BuilderAtItsLeastSizeShowsItsListsAndMakesAForeignKeyByTheWidgets) {
+    d->txtTable->setText("orders");
+    column("part", "int4");
+    column("qty", "int4");
+    frmTableConst* b = builder();
+    ASSERT_NE(b, nullptr);
+    b->show();
+    b->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+    b->resize(1, 1);
+    QApplication::processEvents();
+    const QSize least = b->size();
+    EXPECT_EQ(least, least.expandedTo(b->minimumSizeHint()));
+    b->resize(least + QSize(300, 200));
+    QApplication::processEvents();
+    EXPECT_EQ(b->size(), least + QSize(300, 200)) << "the builder can be made larger";
+    b->resize(least);
+    QApplication::processEvents();
+
+    auto showsThreeRows = [](QListWidget* l) {
+        const int row = l->count() ? l->sizeHintForRow(0) : l->fontMetrics().height();
+        return l->viewport()->height() >= 3 * row;
+    };
+    auto noOverlap = [](QWidget* page) {
+        QStringList out;
+        QList<QWidget*> parts;
+        for (QWidget* c : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (c->isVisible()) parts << c;
+        for (int i = 0; i < parts.size(); ++i)
+            for (int j = i + 1; j < parts.size(); ++j)
+                if (parts[i]->geometry().intersects(parts[j]->geometry()))
+                    out << parts[i]->metaObject()->className() + QString("/") + parts[j]->metaObject()->className();
+        return out;
+    };
+    // the kind picked with the keyboard in its list
+    QComboBox* kind = b->kxsType->list();
+    kind->setFocus();
+    QTest::keyClicks(kind, "Foreign");
+    ASSERT_TRUE(b->fraKinds->IsShown(b->fraForeignKey));
+    EXPECT_TRUE(showsThreeRows(b->lstForeignKeyCols));
+    EXPECT_EQ(noOverlap(b->lstForeignKeyCols->parentWidget()), QStringList());
+    auto tickByKeyboard = [](QListWidget* l, const QString& name) {
+        const auto found = l->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        const QRect r = l->visualItemRect(found[0]);
+        ASSERT_TRUE(l->viewport()->rect().contains(r)) << name.toStdString() << " within sight";
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::keyClick(l, Qt::Key_Space);
+        EXPECT_EQ(found[0]->checkState(), Qt::Checked) << name.toStdString();
+    };
+    tickByKeyboard(b->lstForeignKeyCols, "part");
+    QTabBar* tabs = b->tabForeignKey->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    ASSERT_EQ(b->tabForeignKey->currentIndex(), 1);
+    QApplication::processEvents();
+    QComboBox* table = b->kxsTables->list();
+    table->setFocus();
+    QTest::keyClicks(table, "ref");
+    ASSERT_EQ(b->kxsTables->Caption(), "ref \"q'x");
+    EXPECT_TRUE(showsThreeRows(b->lstReferencedColumns));
+    EXPECT_EQ(noOverlap(b->lstReferencedColumns->parentWidget()), QStringList());
+    tickByKeyboard(b->lstReferencedColumns, "k");
+    for (auto [name, list] : {std::pair{"Primary Key", b->lstPrimaryKeyCols}, std::pair{"Unique", b->lstUniqueCols}}) {
+        b->kxsType->SelectItem(QString(name));
+        QApplication::processEvents();
+        EXPECT_TRUE(showsThreeRows(list)) << name;
+    }
+    b->kxsType->SelectItem(QStringLiteral("Foreign Key"));
+    QApplication::processEvents();
+    QTest::mouseClick(b->cmdAddForeignKey, Qt::LeftButton);
+    flush();
+    EXPECT_EQ(texts(d->lstConstraints), QStringList({"FOREIGN KEY (\"part\") REFERENCES \"ref \"\"q'x\" (\"k\")"}));
 }

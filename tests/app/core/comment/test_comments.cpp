@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace {
 // A browser of the tests' own: counts the call-backs it receives.
@@ -262,14 +263,32 @@ TEST_F(Comments, FailuresAreReportedAndLeaveTheEditorOpen) {
 TEST_F(Comments, LayoutKeepsTheButtonBelowTheText) {
     frmComments* f = edit(1, "frmTables");
     EXPECT_EQ(f->size(), QSize(333, 233));
-    f->resize(400, 300);
+    // the editor follows its MDI frame, as a drag of the frame's edge resizes it
+    auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    sub->resize(sub->size() + QSize(400, 300) - f->size());
     QCoreApplication::processEvents();
-    f->Form_Resize();
+    ASSERT_EQ(f->size(), QSize(400, 300));
     EXPECT_EQ(f->txtComments->geometry(), QRect(0, 0, 400, 300 - f->cmdSave->height() - 6));
     EXPECT_EQ(f->cmdSave->geometry().right(), 399);
     EXPECT_EQ(f->cmdSave->y(), f->txtComments->height() + 3);
-    f->resize(50, 50);
+    sub->resize(50, 50);
     QCoreApplication::processEvents();
     EXPECT_GE(f->width(), 133);
     EXPECT_GE(f->height(), 133);
+}
+
+// Escape closes the editor as it closes the other editors; Enter stays a line break of the text.
+TEST_F(Comments, EscapeClosesTheEditorAndEnterStaysInTheText) {
+    QPointer<frmComments> f = edit(1, "frmTables");
+    f->txtComments->clear();
+    f->txtComments->setFocus();
+    QTest::keyClick(f->txtComments, Qt::Key_A);
+    QTest::keyClick(f->txtComments, Qt::Key_Return);
+    QTest::keyClick(f->txtComments, Qt::Key_B);
+    EXPECT_EQ(f->txtComments->toPlainText(), "a\nb");
+    QTest::keyClick(f->txtComments, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    flush();
+    EXPECT_TRUE(f.isNull());
 }

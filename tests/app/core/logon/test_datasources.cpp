@@ -189,3 +189,82 @@ TEST_F(LogonTest, SystemDatasourceGoesToTheSystemFile) {
     EXPECT_TRUE(logon.loggedOn());
     qputenv("ODBCSYSINI", previous);
 }
+
+namespace {
+// A system configuration of the test's own: the driver entries given and three datasources of
+// entries "PostgreSQL ANSI", "Site Driver" and "Other Driver". The driver manager keeps what it
+// read of odbcinst.ini for the process, so each test sets one configuration only.
+struct DriverEntries : LogonTest {
+    QString unicodeLib, ansiLib;
+    QTemporaryDir sys;
+    QByteArray previous = qgetenv("ODBCSYSINI");
+    std::unique_ptr<testenv::TestDatabase> db;
+    void SetUp() override {
+        LogonTest::SetUp();
+        QFile run(QDir(pg().odbcSysIni).filePath(QStringLiteral("odbcinst.ini")));
+        ASSERT_TRUE(run.open(QIODevice::ReadOnly));
+        for (const QByteArray& line : run.readAll().split('\n'))
+            if (line.startsWith("Driver=") && line.contains("psqlodbcw")) unicodeLib = QString::fromUtf8(line.mid(7));
+        ASSERT_FALSE(unicodeLib.isEmpty());
+        ansiLib = QString(unicodeLib).replace(QStringLiteral("psqlodbcw"), QStringLiteral("psqlodbca"));
+        if (!QFile::exists(ansiLib)) GTEST_SKIP() << "no ANSI library beside " << unicodeLib.toStdString();
+        db = std::make_unique<testenv::TestDatabase>(QStringLiteral("entries"));
+    }
+    void TearDown() override {
+        qputenv("ODBCSYSINI", previous);
+        db.reset();
+        LogonTest::TearDown();
+    }
+    void configure(const QString& drivers) {
+        const QString server = QStringLiteral("Servername=%1\nPort=%2\nDatabase=%3\n\n").arg(pg().host).arg(pg().port).arg(db->name);
+        const QDir dir(sys.path());
+        for (const auto& [file, text] : {std::pair{QStringLiteral("odbcinst.ini"), drivers},
+                                         std::pair{QStringLiteral("odbc.ini"), QStringLiteral("[deb_ansi]\nDriver=PostgreSQL ANSI\n") + server +
+                                                                                   QStringLiteral("[site_named]\nDriver=Site Driver\n") + server +
+                                                                                   QStringLiteral("[other_kind]\nDriver=Other Driver\n") + server}}) {
+            QFile f(dir.filePath(file));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(text.toUtf8());
+        }
+        qputenv("ODBCSYSINI", dir.path().toLocal8Bit());
+    }
+};
+} // namespace
+
+// A stock Debian system registers psqlODBC only as "PostgreSQL Unicode" and "PostgreSQL ANSI":
+// their datasources are listed, and New writes a datasource of the Unicode entry that logs on.
+TEST_F(DriverEntries, DebiansTwoEntriesOnly) {
+    configure(QStringLiteral("[PostgreSQL ANSI]\nDriver=%1\n\n[PostgreSQL Unicode]\nDriver=%2\n\n").arg(ansiLib, unicodeLib));
+    EXPECT_EQ(basMisc::PostgreSQLDriverEntry(), "PostgreSQL Unicode");
+    frmODBCLogon logon;
+    logon.Form_Load(QStringList{QString(), pg().su, pg().suPassword});
+    EXPECT_GE(logon.cboDSNList->findText("deb_ansi"), 0);
+    EXPECT_EQ(logon.cboDSNList->findText("site_named"), -1) << "its entry is not registered";
+    const QString name = QStringLiteral("deb_new_%1").arg(::getpid());
+    frmNewDSN dlg(&logon);
+    fill(dlg, name, pg().host, db->name, QString::number(pg().port));
+    dlg.cmdCreate_Click(0);
+    EXPECT_TRUE(answers.messages.empty()) << answers.prompts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(logon.cboDSNList->currentText(), name);
+    const QString ini = QString::fromUtf8(odbcIni());
+    const qsizetype at = ini.indexOf(QStringLiteral("[") + name + QStringLiteral("]"));
+    ASSERT_GE(at, 0);
+    EXPECT_TRUE(ini.mid(at).section(QStringLiteral("\n["), 0, 0).contains(QStringLiteral("Driver=PostgreSQL Unicode")))
+        << ini.mid(at).toStdString();
+    logon.Form_Activate();
+    EXPECT_TRUE(logon.loggedOn());
+    EXPECT_EQ(currentDatabase(), db->name);
+}
+
+// A site's own name for the driver counts by its library; an entry of another library does not,
+// whatever its name; with only the ANSI library registered, that entry is the one New takes.
+TEST_F(DriverEntries, AnEntryOfAnyNameByItsLibrary) {
+    configure(QStringLiteral("[Site Driver]\nDriver=%1\n\n[Other Driver]\nDriver=/usr/lib/libpsql-like.so\n\n").arg(ansiLib));
+    EXPECT_EQ(basMisc::PostgreSQLDriverEntry(), "Site Driver");
+    frmODBCLogon logon;
+    logon.Form_Load(QStringList{});
+    EXPECT_GE(logon.cboDSNList->findText("site_named"), 0);
+    EXPECT_GE(logon.cboDSNList->findText("deb_ansi"), 0) << "named as the driver is";
+    EXPECT_EQ(logon.cboDSNList->findText("other_kind"), -1);
+}

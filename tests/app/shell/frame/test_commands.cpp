@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <map>
 
 using namespace framekit;
@@ -178,6 +179,24 @@ const SideRow kSideBar[] = {
     {"Utilities", "Psql", "Psql", "mnuUtilitiesPsql", "Execute Psql."},
     {"Utilities", "Exporters", "Exporters", "mnuUtilitiesExporters", "Run the Exporter Manager."},
 };
+
+void expectTiled(QMdiArea* area, Qt::Orientation along) {
+    auto subs = area->subWindowList();
+    const bool down = along == Qt::Vertical;
+    std::sort(subs.begin(), subs.end(), [down](auto* a, auto* b) { return down ? a->y() < b->y() : a->x() < b->x(); });
+    int at = 0;
+    for (QMdiSubWindow* s : subs) {
+        SCOPED_TRACE(s->windowTitle().toStdString());
+        const QPoint start = s->geometry().topLeft();
+        EXPECT_EQ(down ? start.y() : start.x(), at);
+        EXPECT_EQ(down ? start.x() : start.y(), 0);
+        EXPECT_EQ(s->size().expandedTo(s->minimumSizeHint()), s->size());
+        const int room = down ? area->viewport()->width() : area->viewport()->height();
+        EXPECT_GE((down ? s->width() : s->height()) + 1, room);
+        at += down ? s->height() : s->width();
+    }
+    EXPECT_GE(at + 4, down ? area->viewport()->height() : area->viewport()->width());
+}
 
 struct frmChild : QWidget {
     explicit frmChild(const QString& title) { setObjectName("frmChild"); setWindowTitle(title); }
@@ -345,22 +364,10 @@ TEST_F(Commands, EveryEnabledMenuItemReachesItsHandler) {
              const auto subs = w.mdiArea->subWindowList();
              EXPECT_NE(subs[0]->pos(), subs[1]->pos());
          }},
-        {"mnuWindowTileHorizontal", [&] {
-             int heights = 0;
-             for (auto* s : w.mdiArea->subWindowList()) {
-                 EXPECT_EQ(s->width(), w.mdiArea->viewport()->width());
-                 heights += s->height();
-             }
-             EXPECT_NEAR(heights, w.mdiArea->viewport()->height(), 4);
-         }},
-        {"mnuWindowTileVertical", [&] {
-             int widths = 0;
-             for (auto* s : w.mdiArea->subWindowList()) {
-                 EXPECT_EQ(s->height(), w.mdiArea->viewport()->height());
-                 widths += s->width();
-             }
-             EXPECT_NEAR(widths, w.mdiArea->viewport()->width(), 4);
-         }},
+        // One after the other from the area's edge, each across the whole area, none over
+        // another; a window never smaller than its least size (the area scrolls to the rest).
+        {"mnuWindowTileHorizontal", [&] { expectTiled(w.mdiArea, Qt::Vertical); }},
+        {"mnuWindowTileVertical", [&] { expectTiled(w.mdiArea, Qt::Horizontal); }},
         {"mnuWindowArrangeIcons", [&] {
              const auto subs = w.mdiArea->subWindowList();
              EXPECT_EQ(subs[0]->geometry().bottom() + 1, w.mdiArea->viewport()->height());

@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QShortcutEvent>
 #include <QTest>
-#include "ChildMnemonics.h"
+#include "FrameKeys.h"
 #include <QLabel>
 #include <QMdiArea>
 #include <QPlainTextEdit>
@@ -292,12 +292,12 @@ TEST_F(FrameTest, Screenshot) {
 
 // Alt+S both opens a menu and presses the active child window's "&Save": the platform calls
 // it ambiguous and would only move the focus; the child window's button is pressed.
-TEST(ChildMnemonics, TheActiveChildWindowsButtonWins) {
+TEST(FrameKeys, TheActiveChildWindowsButtonWins) {
     QMainWindow top;
     auto* area = new QMdiArea(&top);
     top.setCentralWidget(area);
     top.menuBar()->addMenu(QStringLiteral("&Schema"));
-    basMisc::ChildMnemonics filter(area);
+    basMisc::FrameKeys filter(area, top.menuBar());
     qApp->installEventFilter(&filter);
     auto* child = new QWidget;
     auto* save = new QPushButton(QStringLiteral("&Save"), child);

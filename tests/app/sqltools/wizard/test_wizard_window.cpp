@@ -19,6 +19,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -591,4 +593,29 @@ TEST_F(Wizard, EachOperatorTakesOrRefusesAValue) {
             EXPECT_EQ(items(w->lstCriteria), QStringList{city + c.item}) << c.op;
         }
     }
+}
+
+// At the wizard's own size the closed Column box of the criteria step shows a qualified name of
+// ordinary length whole, and the buttons below the pages lie inside the window, OK where Next is.
+TEST_F(Wizard, ClosedColumnBoxShowsAQualifiedNameWholeAtTheWizardsSize) {
+    w->show();
+    QCoreApplication::processEvents();
+    const QString name = QStringLiteral("\"customers\".\"customer_name\"");
+    w->cboWhereCols->addItem(name);
+    w->cboWhereCols->setCurrentIndex(w->cboWhereCols->count() - 1);
+    w->tabWizard->setCurrentIndex(3);
+    QCoreApplication::processEvents();
+    QStyleOptionComboBox opt;
+    opt.initFrom(w->cboWhereCols);
+    opt.currentText = name;
+    const QRect field = w->cboWhereCols->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, w->cboWhereCols);
+    EXPECT_GE(field.width(), w->cboWhereCols->fontMetrics().horizontalAdvance(name));
+    for (QWidget* b : {static_cast<QWidget*>(w->cmdPrevious), static_cast<QWidget*>(w->cmdNext)})
+        EXPECT_TRUE(w->rect().contains(b->geometry())) << b->objectName().toStdString();
+    EXPECT_LT(w->tabWizard->geometry().bottom(), w->cmdNext->y());
+    const QRect next = w->cmdNext->geometry();
+    w->cmdNext->hide();
+    w->cmdOK->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->cmdOK->geometry(), next);
 }
