@@ -14,6 +14,12 @@ void EndStatus();
 void WriteLogFile(const QString& text);
 void WriteLogBanner();
 
+// What a widget is given of one text (a statement, an error, a value): a prefix of at most
+// `limit` characters and `lines` lines, with how much was left out; the log file keeps all.
+// Laying out megabytes in a view or a box would stall the program for seconds.
+constexpr qsizetype ShownLimit = 2000;
+QString ShownText(const QString& text, qsizetype limit = ShownLimit, int lines = 40);
+
 // The log view's text (each line preceded by CR LF), capped near 32000 characters.
 QString LogViewText();
 void ClearLogView();                      // when the main window closes
