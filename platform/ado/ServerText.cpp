@@ -25,8 +25,7 @@ bool driverRewrites(const ColumnInfo& c) {
     }
 }
 
-QString serverTextQuery(const std::shared_ptr<ConnectionImpl>& conn, SQLHSTMT h, const QString& source, bool withBase,
-                        std::vector<ColumnInfo>& columns) {
+ServerText serverTextQuery(const std::shared_ptr<ConnectionImpl>& conn, SQLHSTMT h, const QString& source, bool withBase) {
     const SubqueryCheck& check = subqueryCheck();
     if (!check) return {};
     const std::optional<QString> body = check(source, conn->standardStrings);
@@ -34,17 +33,18 @@ QString serverTextQuery(const std::shared_ptr<ConnectionImpl>& conn, SQLHSTMT h,
     // Parse and describe only: the server runs nothing of a prepared statement yet.
     QByteArray q = utf8(*body);
     SQLSMALLINT n = 0;
-    if (!ok(SQLPrepareA(h, reinterpret_cast<SQLCHAR*>(q.data()), SQLINTEGER(q.size()))) ||
-        !ok(SQLNumResultCols(h, &n)) || n == 0)
-        return {};
+    if (!ok(SQLPrepareA(h, reinterpret_cast<SQLCHAR*>(q.data()), SQLINTEGER(q.size())))) return {};
+    ServerText prepared;
+    prepared.prepared = true;  // a statement of megabytes is not sent twice
+    if (!ok(SQLNumResultCols(h, &n)) || n == 0) return prepared;
     std::vector<ColumnInfo> cols;
     try {
         CatalogPath path{Connection(conn)};
         cols = describe(h, false);
-        if (std::none_of(cols.begin(), cols.end(), driverRewrites)) return {};
+        if (std::none_of(cols.begin(), cols.end(), driverRewrites)) return prepared;
         if (withBase) cols = describe(h, true);
     } catch (const platform::Error&) {
-        return {};
+        return prepared;
     }
     QStringList list, names;
     for (size_t i = 0; i < cols.size(); ++i) {
@@ -53,10 +53,12 @@ QString serverTextQuery(const std::shared_ptr<ConnectionImpl>& conn, SQLHSTMT h,
         list << (driverRewrites(cols[i]) ? QStringLiteral("corvane_q.%1::pg_catalog.text").arg(name)
                                          : QStringLiteral("corvane_q.") + name);
     }
-    columns = std::move(cols);
+    ServerText wrapped;
+    wrapped.columns = std::move(cols);
     // The line break ends a line comment the query may finish with.
-    return QStringLiteral("SELECT %1 FROM (%2\n) AS corvane_q(%3)")
-        .arg(list.join(QStringLiteral(", ")), *body, names.join(QStringLiteral(", ")));
+    wrapped.query = QStringLiteral("SELECT %1 FROM (%2\n) AS corvane_q(%3)")
+                        .arg(list.join(QStringLiteral(", ")), *body, names.join(QStringLiteral(", ")));
+    return wrapped;
 }
 
 } // namespace detail

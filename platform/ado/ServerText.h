@@ -12,11 +12,12 @@ namespace ado::detail {
 bool driverRewrites(const ColumnInfo& c);
 
 // Prepares `source` on `h` to learn its columns without running it (the parse runs with the
-// caller's own path). When it is one query
-// (see ado::SetSubqueryCheck) with columns the driver rewrites: the statement to run instead,
-// and in `columns` the source's own columns (with their base tables when `withBase`).
-// Otherwise an empty text, `columns` untouched and the statement handle left as it was.
-QString serverTextQuery(const std::shared_ptr<ConnectionImpl>& conn, SQLHSTMT h, const QString& source, bool withBase,
-                        std::vector<ColumnInfo>& columns);
+// caller's own path), when it is one query (see ado::SetSubqueryCheck).
+struct ServerText {
+    bool prepared = false;          // `h` holds the source prepared: execute it as it is
+    QString query;                  // else, when not empty: run this instead
+    std::vector<ColumnInfo> columns; // with `query`: the source's own columns (base tables when asked)
+};
+ServerText serverTextQuery(const std::shared_ptr<ConnectionImpl>& conn, SQLHSTMT h, const QString& source, bool withBase);
 
 } // namespace ado::detail

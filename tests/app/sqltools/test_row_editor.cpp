@@ -323,7 +323,12 @@ TEST(RowEditor, LargeValuesOpenQuickly) {
     box->insertPlainText(QStringLiteral("\n"));
     QCoreApplication::processEvents();
     EXPECT_LT(t.elapsed(), 500);
+    t.restart();
     e.w->cmdSave_Click();
+    QCoreApplication::processEvents();
+    // the count and the change each carry the 5 MB value twice (about 0.8 s alone); the bound
+    // leaves room for a loaded machine
+    EXPECT_LT(t.elapsed(), 2000);
     EXPECT_TRUE(ask.messages.empty()) << ask.prompts().join('\n').toStdString();
     EXPECT_EQ(s.db.psql("SELECT length(v), right(v, 2), position(E'\\n' in v) FROM big"), "5000002|j!|3001");
 }
