@@ -158,6 +158,14 @@ void EndStatus() {
     if (g_surface) g_surface->setBusy(false);
 }
 
+StatusMark LastStatus() { return g_surface ? StatusMark{g_surface->panel(1), g_surface->panel(2)} : StatusMark{}; }
+
+void ShowStatus(const StatusMark& mark) {
+    if (!g_surface) return;
+    g_surface->setPanel(1, mark.text);
+    g_surface->setPanel(2, mark.seconds);
+}
+
 void WriteLogFile(const QString& text) { appendFile(MaskSecrets(text)); }
 
 void WriteLogBanner() {

@@ -11,6 +11,14 @@ void LogLine(const QString& text);
 // shorter form of it: statements too long to lay out in the view again and again.
 void LogLineShortened(const QString& text, const QString& shown);
 void EndStatus();
+// The status bar's text and seconds as the last timed status left them, and putting them back:
+// a statement whose rows then load or export keeps showing its own text and time.
+struct StatusMark {
+    QString text;
+    QString seconds;
+};
+StatusMark LastStatus();
+void ShowStatus(const StatusMark& mark);
 void WriteLogFile(const QString& text);
 void WriteLogBanner();
 

@@ -283,17 +283,22 @@ TEST_F(SQLWindowReports, EveryStatementThatReturnsRowsGoesToTheViewer) {
     EXPECT_EQ(ask.prompts(), QStringList({"Query Executed OK!"}));
     EXPECT_EQ(lastViewer(), nullptr);
     EXPECT_EQ(s.db.psql("SELECT sum(a) FROM t"), "5");
-    // the status timed the statement itself
+    // the status shows the statement and its own time, as the log has them, also after the
+    // viewer timed the loading of its rows
     ask.messages.clear();
     w->setSQLText(QStringLiteral("SELECT pg_sleep(1.2)"));
     w->cmdExecute_Click();
     const QString log = basMisc::LogViewText();
-    const qsizetype at = log.lastIndexOf(QStringLiteral("Executing SQL Query..."));
-    ASSERT_GE(at, 0);
+    const qsizetype at = log.lastIndexOf(QStringLiteral(" - Executing: SELECT pg_sleep(1.2)\r\n"));
+    ASSERT_GE(at, 0) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("Executing: SELECT pg_sleep(1.2)")), 1);
     const QRegularExpression done(QStringLiteral(" - Done - ([0-9.]+) Secs\\."));
     const auto m = done.match(log, at);
     ASSERT_TRUE(m.hasMatch()) << log.mid(at).toStdString();
     EXPECT_GE(m.captured(1).toDouble(), 1.2);
+    EXPECT_TRUE(log.indexOf(QStringLiteral("Loading Data..."), at) > at);
+    EXPECT_EQ(surface.panels[1], QStringLiteral("Executing: SELECT pg_sleep(1.2) Done."));
+    EXPECT_EQ(surface.panels[2], m.captured(1) + QStringLiteral(" Secs."));
     ask.answers = {ui::vbNo, ui::vbNo};
     forms::UnloadAll();
 }
