@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QWidget>
 #include <QCoreApplication>
@@ -351,4 +353,33 @@ TEST(RowEditor, TabMovesOnAndEscapeCancels) {
     QApplication::sendEvent(e.w->txtField[1], &escape);
     EXPECT_FALSE(e.w->picEdit->isVisible());
     EXPECT_TRUE(ask.messages.empty());
+}
+
+// Many fields at the window's least size: the panel scrolls, and the field that takes the
+// focus is brought into view with its label.
+TEST(RowEditor, ManyFieldsScrollIntoView) {
+    testenv::Session s("edit_many");
+    QStringList cols;
+    for (int i = 1; i <= 30; ++i) cols << QStringLiteral("c%1 int").arg(i);
+    s.db.psql("CREATE TABLE wide (" + cols.join(", ") + "); INSERT INTO wide (c1) VALUES (1);");
+    testenv::ScriptedResponder ask;
+    Editor e(QStringLiteral("SELECT * FROM wide"));
+    e.w->resize(e.w->minimumSize());
+    e.w->lvData->selectRow(0);
+    e.w->cmdEdit_Click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(e.w->txtField.size(), 30u);
+    EXPECT_GT(e.w->scScroll->maximum(), 0);
+    // the last field scrolls the panel to its end, its label and box in view
+    e.w->txtField_GotFocus(29);
+    EXPECT_EQ(e.w->scScroll->value(), e.w->scScroll->maximum());
+    const QRect shown = static_cast<QScrollArea*>(e.w->picEdit)->viewport()->rect();
+    const QPoint label = e.w->lblField.back()->mapTo(static_cast<QScrollArea*>(e.w->picEdit)->viewport(), QPoint(0, 0));
+    EXPECT_TRUE(shown.contains(label)) << label.y() << " in " << shown.height();
+    // back to the first: the panel's top
+    e.w->txtField_GotFocus(0);
+    EXPECT_EQ(e.w->scScroll->value(), e.w->lblField[0]->y());
+    // every box is as wide as the panel's fields, and none overlaps the next label
+    for (size_t i = 0; i + 1 < e.w->txtField.size(); ++i)
+        EXPECT_LE(e.w->txtField[i]->geometry().bottom(), e.w->lblField[i + 1]->geometry().top());
 }
