@@ -383,3 +383,25 @@ TEST(RowEditor, ManyFieldsScrollIntoView) {
     for (size_t i = 0; i + 1 < e.w->txtField.size(); ++i)
         EXPECT_LE(e.w->txtField[i]->geometry().bottom(), e.w->lblField[i + 1]->geometry().top());
 }
+
+// Rows named by their dates and times as the server writes them: infinity, BC, a year past
+// 9999, an offset and microseconds each find exactly their own row.
+TEST(RowEditor, RowsFoundByTheirDatesAsTheServerWritesThem) {
+    testenv::Session s("edit_dates");
+    s.db.psql("ALTER DATABASE " + s.db.name + " SET timezone = 'Asia/Kolkata'");
+    s.db.psql("CREATE TABLE m (n int, d date, ts timestamp, tz timestamptz, t time);"
+              "INSERT INTO m VALUES (1, 'infinity', 'infinity', '-infinity', '24:00'),"
+              " (2, '0044-03-15 BC', '0044-03-15 12:00:00.123456 BC', '12345-06-07 08:09:10.5+00', '00:00:00.000001'),"
+              " (3, '2022-05-24', '2022-05-24 23:53:30.000001', '2022-05-24 23:53:30+00', '13:14:15');");
+    testenv::logOn(s.db);   // again, for the zone set above
+    const QString before = s.db.psql("SELECT d::text, ts::text, tz::text, t::text FROM m ORDER BY n");
+    testenv::ScriptedResponder ask;
+    Editor e(QStringLiteral("SELECT * FROM m ORDER BY n"));
+    ASSERT_TRUE(e.w->bEditable);
+    EXPECT_EQ(e.w->model->cell(1, 2).text, QStringLiteral("0044-03-15 12:00:00.123456 BC"));
+    EXPECT_EQ(e.w->model->cell(2, 3).text, QStringLiteral("2022-05-25 05:23:30+05:30"));
+    for (int r = 0; r < 3; ++r) e.edit(r, 0, QString::number(10 + r));
+    EXPECT_TRUE(ask.messages.empty()) << ask.prompts().join('\n').toStdString();
+    EXPECT_EQ(s.db.psql("SELECT string_agg(n::text, ',' ORDER BY n) FROM m"), "10,11,12");
+    EXPECT_EQ(s.db.psql("SELECT d::text, ts::text, tz::text, t::text FROM m ORDER BY n"), before);
+}
