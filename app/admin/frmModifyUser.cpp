@@ -87,7 +87,8 @@ void frmModifyUser::ModifyUser(QString& szUser) {
                                       QStringLiteral("Corvane"));
             const ado::Field until = rs.Fields(QStringLiteral("valuntil"));
             QDate expiry;
-            if (!until.IsNull() && !until.Text().isEmpty()) {
+            // 'infinity' is no expiry, as an empty one
+            if (!until.IsNull() && !until.Text().isEmpty() && until.Text() != QLatin1String("infinity")) {
                 const QVariant v = until.Value();
                 expiry = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date()
                                                             : QDate::fromString(until.Text().section(QLatin1Char(' '), 0, 0), Qt::ISODate);

@@ -75,14 +75,18 @@ void ReportError(const platform::Error& e, const QString& where) {
     block << QString();
     AppendLogFile(block);
     const QString crlf = QStringLiteral("\r\n");
-    QString text = QStringLiteral("An error has occured and has been logged to ") + basGlobal::gLogFile + crlf + crlf +
-                   QStringLiteral("Error: ") + QString::number(e.Number) + crlf + crlf + MaskSecrets(e.Description) + crlf +
-                   crlf + QStringLiteral("Function: ") + where;
+    const QString report = QStringLiteral("An error has occured and has been logged to ") + basGlobal::gLogFile + crlf + crlf +
+                           QStringLiteral("Error: ") + QString::number(e.Number) + crlf + crlf;
+    const QString description = MaskSecrets(e.Description);
+    const QString function = crlf + crlf + QStringLiteral("Function: ") + where;
     if (!offersRelogon()) {
-        ui::MsgBox(text, ui::vbExclamation, QStringLiteral("Error"));
+        ui::MsgBox(report + ShownText(description) + function, ui::vbExclamation, QStringLiteral("Error"));
         return;
     }
-    text += crlf + crlf + QStringLiteral("The connection to the server has been lost. Do you wish to log on again?");
+    // The question first, and the failing statement the description may quote cut to a few
+    // lines, so that the box fits on the screen with its buttons.
+    const QString text = QStringLiteral("The connection to the server has been lost. Do you wish to log on again?") + crlf +
+                         crlf + report + ShownText(description, 400, 4) + function;
     if (ui::MsgBox(text, ui::vbYesNo | ui::vbExclamation, QStringLiteral("Error")) == ui::vbYes) relogon();
 }
 

@@ -6,6 +6,7 @@
 #include "utilities/KxUtils.h"
 #include "ServerChecks.h"
 #include "Settings.h"
+#include "OneQuery.h"
 #include <QApplication>
 #include <QWidget>
 #include <cstdlib>
@@ -29,6 +30,7 @@ void Logon(const QString& datasource, const QString& user, const QString& passwo
     if (datasource.isEmpty())
         throw platform::Error(platform::err::InvalidArgument, QStringLiteral("No datasource is selected."),
                               QStringLiteral("frmODBCLogon"));
+    InstallOneQueryCheck();
     gConnection.Open(gConnectString);
     ServerProfile profile;
     try {

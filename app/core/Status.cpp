@@ -15,6 +15,7 @@ QString g_view;                 // the log view's text
 QElapsedTimer g_clock;
 double gStartTime = 0;          // seconds on g_clock when the last status began
 constexpr int ViewCap = 32000;
+constexpr int ViewLine = ViewCap - 100;
 
 double now() {
     if (!g_clock.isValid()) g_clock.start();
@@ -24,6 +25,11 @@ double now() {
 // Control characters written as escapes, so that a logged name holding CR LF cannot start a
 // line of its own (a forged "Executing: ..." line in someone's log).
 QString visible(const QString& text) {
+    const auto plain = [](QChar c) {
+        const ushort u = c.unicode();
+        return u == '\t' || (u >= 0x20 && u != 0x7F && u != 0x85 && u != 0x2028 && u != 0x2029);
+    };
+    if (std::all_of(text.begin(), text.end(), plain)) return text;  // no copy of a long statement
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
@@ -37,12 +43,28 @@ QString visible(const QString& text) {
     return out;
 }
 
+// Opened, appended and closed for every write; a file that cannot be written must not stop
+// the operation being logged. Each line is written as it comes, so a statement of megabytes
+// is not copied again into one buffer.
+void writeLines(const QString& prefix, const QStringList& lines) {
+    if (basGlobal::gLogFile.isEmpty()) return;
+    QFile f(basGlobal::gLogFile);
+    // Made readable by its owner alone, like the settings hives: it holds every statement run.
+    if (!f.open(QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return;
+    for (const QString& l : lines) {
+        f.write(prefix.toUtf8());
+        f.write(visible(MaskSecrets(l)).toUtf8());
+        f.write("\r\n");
+    }
+}
+
 void appendFile(const QString& text) {
-    if (basGlobal::gLogging) AppendLogFile({GeneralStamp() + QLatin1Char('\t') + text});
+    if (basGlobal::gLogging) writeLines(GeneralStamp() + QLatin1Char('\t'), {text});
 }
 
 void appendView(const QString& raw) {
-    const QString t = raw;
+    // A line may fill the view, and no more: a statement of megabytes shows its beginning.
+    const QString t = ShownText(raw, ViewLine, ViewLine);
     const QString line = GeneralStamp() + QStringLiteral(" - ") + t;
     if (g_view.size() + line.size() > ViewCap) {
         // Drop whole leading lines, searching from the new text's length on.
@@ -56,10 +78,25 @@ void appendView(const QString& raw) {
 }
 } // namespace
 
+QString ShownText(const QString& text, qsizetype limit, int lines) {
+    qsizetype cut = std::min(limit, text.size());
+    for (qsizetype at = 0, n = 0; at < cut; ++at) {
+        if (text[at] == QLatin1Char('\n') && ++n == lines) {
+            cut = at;
+            break;
+        }
+    }
+    if (cut == text.size()) return text;
+    // never half of a surrogate pair
+    if (cut > 0 && text[cut - 1].isHighSurrogate()) --cut;
+    return text.left(cut) + QStringLiteral(" ... [%1 more characters]").arg(text.size() - cut);
+}
+
 void setStatusSurface(StatusSurface* surface) { g_surface = surface; }
 StatusSurface* statusSurface() { return g_surface; }
 void SetSQLView(const QString& text) {
-    if (g_surface) g_surface->setSQLView(text);
+    // a statement of megabytes is shown by its beginning; the log file has it whole
+    if (g_surface) g_surface->setSQLView(ShownText(text, 32000, 2000));
 }
 QString SQLView() { return g_surface ? g_surface->SQLView() : QString(); }
 
@@ -84,17 +121,7 @@ QString SecondsText(double seconds) {
     return s;
 }
 
-void AppendLogFile(const QStringList& lines) {
-    if (basGlobal::gLogFile.isEmpty()) return;
-    // Opened, appended and closed for every write; a file that cannot be written must not
-    // stop the operation being logged.
-    QFile f(basGlobal::gLogFile);
-    // Made readable by its owner alone, like the settings hives: it holds every statement run.
-    if (!f.open(QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return;
-    QByteArray out;
-    for (const QString& l : lines) out += visible(MaskSecrets(l)).toUtf8() + "\r\n";
-    f.write(out);
-}
+void AppendLogFile(const QStringList& lines) { writeLines(QString(), lines); }
 
 void BeginStatus(const QString& raw) {
     const QString text = visible(MaskSecrets(raw));
@@ -102,7 +129,7 @@ void BeginStatus(const QString& raw) {
     appendView(text);
     if (g_surface) {
         g_surface->setBusy(true);
-        g_surface->setPanel(1, text);
+        g_surface->setPanel(1, ShownText(text, 300));
     }
     gStartTime = now();
 }
@@ -129,6 +156,14 @@ void EndStatus() {
         g_surface->setPanel(1, panel + QStringLiteral(" Done."));
     }
     if (g_surface) g_surface->setBusy(false);
+}
+
+StatusMark LastStatus() { return g_surface ? StatusMark{g_surface->panel(1), g_surface->panel(2)} : StatusMark{}; }
+
+void ShowStatus(const StatusMark& mark) {
+    if (!g_surface) return;
+    g_surface->setPanel(1, mark.text);
+    g_surface->setPanel(2, mark.seconds);
 }
 
 void WriteLogFile(const QString& text) { appendFile(MaskSecrets(text)); }

@@ -11,8 +11,22 @@ void LogLine(const QString& text);
 // shorter form of it: statements too long to lay out in the view again and again.
 void LogLineShortened(const QString& text, const QString& shown);
 void EndStatus();
+// The status bar's text and seconds as the last timed status left them, and putting them back:
+// a statement whose rows then load or export keeps showing its own text and time.
+struct StatusMark {
+    QString text;
+    QString seconds;
+};
+StatusMark LastStatus();
+void ShowStatus(const StatusMark& mark);
 void WriteLogFile(const QString& text);
 void WriteLogBanner();
+
+// What a widget is given of one text (a statement, an error, a value): a prefix of at most
+// `limit` characters and `lines` lines, with how much was left out; the log file keeps all.
+// Laying out megabytes in a view or a box would stall the program for seconds.
+constexpr qsizetype ShownLimit = 2000;
+QString ShownText(const QString& text, qsizetype limit = ShownLimit, int lines = 40);
 
 // The log view's text (each line preceded by CR LF), capped near 32000 characters.
 QString LogViewText();

@@ -1,4 +1,5 @@
 #include "ResultModel.h"
+#include "Status.h"
 #include <QColor>
 #include <QFont>
 
@@ -71,9 +72,12 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole: {
-        // NULL reads as such, set apart (grey, italic) from an empty text
+        // NULL reads as such, set apart (grey, italic) from an empty text. A cell shows the
+        // beginning of a long value: laying out megabytes for one line of the list would
+        // stall the viewer; the row editor and the exporters have it whole.
         const Cell c = cell(index.row(), index.column());
-        return c.isNull ? QStringLiteral("NULL") : c.text;
+        if (c.isNull) return QStringLiteral("NULL");
+        return role == Qt::DisplayRole ? basMisc::ShownText(c.text, 1000, 4) : basMisc::ShownText(c.text);
     }
     case Qt::ForegroundRole:
         if (cell(index.row(), index.column()).isNull) return QColor(Qt::gray);

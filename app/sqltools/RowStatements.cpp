@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace sqltools {
 
@@ -24,10 +25,22 @@ QDate readDate(const QString& t) {
     return loc.toDate(t, QLocale::ShortFormat);
 }
 
+// A date, time or timestamp as the server writes it (era, offset, infinity, years past 9999):
+// sent as it stands, so that a row is found by exactly the value it has.
+bool serverForm(const QString& t) {
+    static const QRegularExpression form(QStringLiteral(
+        "^(?:[+-]?infinity|(?:\\d{4,}-\\d\\d-\\d\\d)?(?:[ T]?\\d\\d:\\d\\d(?::\\d\\d(?:\\.\\d+)?)?"
+        "(?:[+-]\\d\\d(?::?\\d\\d(?::\\d\\d)?)?|Z)?)?(?: BC)?)$"));
+    return !t.isEmpty() && form.match(t).hasMatch();
+}
+
 } // namespace
 
 QString ValueText(const QString& text, int adoType) {
     const QString t = text.trimmed();
+    if ((adoType == ado::adDate || adoType == ado::adDBDate || adoType == ado::adDBTimeStamp || adoType == ado::adDBTime) &&
+        serverForm(t))
+        return text;
     if (adoType == ado::adDate || adoType == ado::adDBDate) {
         const QDate d = readDate(t);
         return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : text;

@@ -32,7 +32,7 @@ QString ReadSqlFile(const QString& path, SqlFileForm* form) {
                                       QStringLiteral(" is not UTF-8 text; it has not been loaded."),
                               QStringLiteral("frmSQL"));
     const QString text = latin1 ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
-    if (form) form->lfOnly = text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
+    QStringList ends;
     QString out;
     out.reserve(text.size() + 64);
     qsizetype start = 0;
@@ -40,21 +40,37 @@ QString ReadSqlFile(const QString& path, SqlFileForm* form) {
         if (text[i] != QLatin1Char('\r') && text[i] != QLatin1Char('\n')) continue;
         out += QStringView(text).mid(start, i - start);
         out += QLatin1String("\r\n");
-        if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ++i;
+        if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
+            ends << QStringLiteral("\r\n");
+            ++i;
+        } else {
+            ends << QString(text[i]);
+        }
         start = i + 1;
     }
-    if (start < text.size()) {
-        out += QStringView(text).mid(start);
-        out += QLatin1String("\r\n");
-    }
+    out += QStringView(text).mid(start);
+    if (form) form->ends = ends;
     return out;
 }
 
 void WriteSqlFile(const QString& path, const QString& text, const SqlFileForm& form) {
-    // The last line ends with a line break; one that already does gets no second one, so
-    // loading and saving again leaves the file as it was.
-    QString body = text.endsWith(QLatin1String("\r\n")) ? text : text + QLatin1String("\r\n");
-    if (form.lfOnly) body.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const QStringList lines = text.split(QLatin1String("\r\n"));
+    const QStringList& ends = form.ends;
+    QString common = QStringLiteral("\r\n");
+    qsizetype most = 0;
+    for (const QString& e : {QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r")}) {
+        if (ends.count(e) > most) {
+            most = ends.count(e);
+            common = e;
+        }
+    }
+    const bool asRead = ends.size() == lines.size() - 1;
+    QString body;
+    body.reserve(text.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) body += asRead ? ends[i - 1] : common;
+        body += lines[i];
+    }
     QByteArray bytes;
     if (form.latin1) {
         for (qsizetype i = 0; i < body.size(); ++i)

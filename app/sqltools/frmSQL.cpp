@@ -137,10 +137,11 @@ void frmSQL::cmdExecute_Click() {
                            QStringLiteral("Error"));
                 return;
             }
-            basMisc::LogExecuting(statement);
-            // The status shows this statement from its start, repainted before the server
-            // keeps the program busy, and its time is the statement's own.
-            basMisc::BeginStatus(QStringLiteral("Executing SQL Query..."));
+            // The status shows this statement (its beginning), repainted before the server
+            // keeps the program busy, and its time is the statement's own; its log line is
+            // the "Executing: " line every statement has.
+            basMisc::CheckStatementText(statement);
+            basMisc::BeginStatus(QStringLiteral("Executing: ") + statement);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             const QString key = kxsExporters->Text();
             // Whatever returns rows goes to the output (WITH, EXPLAIN, SHOW, VALUES, TABLE as
@@ -155,6 +156,13 @@ void frmSQL::cmdExecute_Click() {
                 return;
             }
             basMisc::EndStatus();
+            // Loading or exporting the rows times itself; the status bar then shows the
+            // statement's text and time again, as the log has them.
+            const basMisc::StatusMark statementStatus = basMisc::LastStatus();
+            struct Restore {
+                basMisc::StatusMark mark;
+                ~Restore() { basMisc::ShowStatus(mark); }
+            } restore{statementStatus};
             // An output that no longer exists (an empty key) shows the rows on the screen.
             if (key == QLatin1String("SC") || key.isEmpty()) {
                 auto* viewer = new frmSQLOutput();

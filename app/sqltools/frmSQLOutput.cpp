@@ -16,7 +16,9 @@
 #include <QPushButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QTableView>
 
 
@@ -69,27 +71,39 @@ frmSQLOutput::frmSQLOutput(QWidget* parent) : QWidget(parent) {
     lvData->horizontalHeader()->setHighlightSections(false);
     connect(lvData->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { lvData_ItemClick(); });
 
-    picEdit = new QWidget(this);
-    picEdit->setObjectName(QStringLiteral("picEdit"));
-    picEdit->setAutoFillBackground(true);
-    picEdit->hide();
-    picScroll = new QWidget(picEdit);
+    // The edit panel: a label and a box per field, one under the other, scrolled when they
+    // are more than the panel shows.
+    auto* area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("picEdit"));
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->hide();
+    picEdit = area;
+    picScroll = new QWidget;
     picScroll->setObjectName(QStringLiteral("picScroll"));
-    scScroll = new QScrollBar(Qt::Vertical, picEdit);
+    picScroll->setAutoFillBackground(true);
+    auto* fields = new QVBoxLayout(picScroll);
+    fields->setContentsMargins(3, 3, 3, 3);
+    fields->setSpacing(1);
+    fields->addStretch(1);
+    area->setWidget(picScroll);
+    scScroll = area->verticalScrollBar();
     scScroll->setObjectName(QStringLiteral("scScroll"));
     scScroll->setSingleStep(10);
     scScroll->setPageStep(100);
-    connect(scScroll, &QScrollBar::valueChanged, this, [this] { scScroll_Change(); });
 
     auto* label = new QLabel(QStringLiteral("Field Label"), picScroll);
     label->setObjectName(QStringLiteral("lblField"));
-    label->adjustSize();
     lblField.push_back(label);
     auto* box = new QPlainTextEdit(picScroll);
     box->setObjectName(QStringLiteral("txtField"));
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setTabChangesFocus(true);   // Tab goes to the next field
     box->setFixedHeight(box->fontMetrics().lineSpacing() * 2 + 12);
+    fields->insertWidget(0, label);
+    fields->insertWidget(1, box);
     txtField.push_back(box);
     txtFieldTag.push_back(false);
     box->installEventFilter(this);
@@ -217,27 +231,6 @@ void frmSQLOutput::lvData_ItemClick() {
         if (picEdit->isVisible()) return;   // the counter shows the mode meanwhile
         showCounter();
     });
-}
-
-void frmSQLOutput::scScroll_Change() {
-    platform::trap(QStringLiteral("frmSQLOutput, scScroll_Change"),
-                   [&] { picScroll->move(picScroll->x(), -scScroll->value()); });
-}
-
-void frmSQLOutput::Form_Resize() {
-    platform::trap(QStringLiteral("frmSQLOutput, Form_Resize"), [&] {
-        if (isMinimized()) return;
-        // The layout places the panes; the edit panel's own scrolling is laid out here.
-        const int bar = scScroll->sizeHint().width();
-        picScroll->resize(picEdit->width() - bar, picScroll->height());
-        scScroll->setGeometry(picScroll->width(), 0, bar, picEdit->height());
-        for (auto* box : txtField) box->resize(picScroll->width() - 6, box->height());
-    });
-}
-
-void frmSQLOutput::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    Form_Resize();
 }
 
 void frmSQLOutput::Form_Unload() {

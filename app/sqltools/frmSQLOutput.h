@@ -23,10 +23,8 @@ public:
     void Display(ado::Recordset& rsQuery);
 
     void Form_Load();
-    void Form_Resize();
     void Form_Unload();
     void lvData_ItemClick();
-    void scScroll_Change();
 
     // The row editor.
     void cmdAdd_Click();
@@ -51,9 +49,9 @@ public:
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdCancel = nullptr;
     QLabel* lblInfo = nullptr;
-    QWidget* picEdit = nullptr;
-    QWidget* picScroll = nullptr;
-    QScrollBar* scScroll = nullptr;
+    QWidget* picEdit = nullptr;      // the edit panel, a scroll area over the rows
+    QWidget* picScroll = nullptr;    // its fields
+    QScrollBar* scScroll = nullptr;  // its scroll bar
     std::vector<QLabel*> lblField;
     std::vector<QPlainTextEdit*> txtField;
     std::vector<bool> txtFieldTag;   // "Y": changed since filled
@@ -63,7 +61,6 @@ public:
     int selectedRow() const;
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 

@@ -14,7 +14,9 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QTableView>
 
 using namespace sqltools;
@@ -70,44 +72,34 @@ void frmSQLOutput::BuildEditBox() {
     platform::trap(QStringLiteral("frmSQLOutput, BuildEditBox"), [&] {
         const int n = model->columnCount();
         m_filling = true;
+        auto* fields = static_cast<QVBoxLayout*>(picScroll->layout());
         QLabel* l0 = lblField[0];
         QPlainTextEdit* t0 = txtField[0];
-        l0->move(l0->x(), 3);
         l0->setText(model->headerText(0));
-        l0->adjustSize();
-        t0->setGeometry(l0->x(), l0->y() + l0->height(), picScroll->width() - 6, t0->height());
         t0->setReadOnly(lockedColumn(model->headerText(0)));
         for (int i = 1; i < n; ++i) {
             auto* l = new QLabel(model->headerText(i), picScroll);
             l->setObjectName(QStringLiteral("lblField"));
-            l->adjustSize();
             QPlainTextEdit* prev = txtField[size_t(i - 1)];
-            l->move(l0->x(), prev->y() + prev->height() + 1);
             auto* t = new QPlainTextEdit(picScroll);
             t->setObjectName(QStringLiteral("txtField"));
             t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             t->setTabChangesFocus(true);
             t->setFixedHeight(t0->height());
-            t->setGeometry(t0->x(), l->y() + l->height(), picScroll->width() - 6, t0->height());
             t->setReadOnly(lockedColumn(model->headerText(i)));
             t->installEventFilter(this);
             connect(t, &QPlainTextEdit::textChanged, this, [this, i] { txtField_Change(i); });
+            // before the stretch that keeps the fields at the top
+            fields->insertWidget(fields->count() - 1, l);
+            fields->insertWidget(fields->count() - 1, t);
             QWidget::setTabOrder(prev, t);
-            l->show();
-            t->show();
             lblField.push_back(l);
             txtField.push_back(t);
             txtFieldTag.push_back(false);
         }
-        QPlainTextEdit* last = txtField.back();
-        picScroll->resize(picScroll->width(), last->y() + last->height() + 1);
-        picScroll->move(0, 0);
         picEdit->show();
         picEdit->raise();
-        const int max = picScroll->height() - picEdit->height();
-        scScroll->setMaximum(std::max(0, max));
         scScroll->setValue(0);
-        scScroll->setEnabled(max > 0);
         cmdAdd->hide();
         cmdEdit->hide();
         cmdDelete->hide();
@@ -183,18 +175,12 @@ void frmSQLOutput::txtField_GotFocus(int index) {
             p.setColor(QPalette::Base, palette().color(int(i) == index ? QPalette::HighlightedText : QPalette::Button));
             txtField[i]->setPalette(p);
         }
-        QPlainTextEdit* box = txtField[size_t(index)];
-        QLabel* label = lblField[size_t(index)];
-        const int visibleBottom = picEdit->height() - picScroll->y();
-        if (box->y() + box->height() > visibleBottom) {
-            if (label->y() > scScroll->maximum()) {
-                scScroll->setValue(scScroll->maximum());
-                picScroll->move(picScroll->x(), -scScroll->maximum());
-            } else {
-                picScroll->move(picScroll->x(), -label->y());
-                scScroll->setValue(label->y());
-            }
-        }
+        // A field partly out of view scrolls to its label (as far as the panel scrolls).
+        const auto* area = static_cast<QScrollArea*>(picEdit);
+        const QWidget* box = txtField[size_t(index)];
+        const QWidget* label = lblField[size_t(index)];
+        const int top = scScroll->value();
+        if (label->y() < top || box->geometry().bottom() >= top + area->viewport()->height()) scScroll->setValue(label->y());
     });
 }
 

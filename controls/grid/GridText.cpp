@@ -30,13 +30,7 @@ QString fieldText(const ado::Field& f) {
     if (f.IsNull()) return {};
     switch (f.Type()) {
     case ado::adBoolean: return f.Value().toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case ado::adDBDate: return f.Value().toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case ado::adDBTime: return f.Value().toTime().toString(QStringLiteral("HH:mm:ss"));
-    case ado::adDBTimeStamp:
-    case ado::adDate: {
-        const QDateTime t = f.Value().toDateTime();
-        return t.isValid() ? t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : f.Text();
-    }
+    // dates and times as the server wrote them (era, offset, infinity)
     default: return f.Text();
     }
 }

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QRegularExpression>
+#include <QTimeZone>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
@@ -20,6 +22,31 @@ QString Corvane_Exporter::Version() { return QStringLiteral(SHEETOR_VERSION); }
 QString Corvane_Exporter::Author() { return QStringLiteral("The Corvane developers\r\nhttps://corvane.example.org"); }
 
 namespace {
+
+// The date and time a cell can hold exactly of the server's text: none for an era, an offset,
+// infinity, a year past 9999, 24:00 or digits past the millisecond, which stay text.
+struct CellTime {
+    QDate date;
+    QTime time;
+};
+CellTime cellTime(const QString& text) {
+    static const QRegularExpression form(
+        QStringLiteral("^(?:(\\d{4}-\\d\\d-\\d\\d)(?: |$))?(?:(\\d\\d):(\\d\\d):(\\d\\d)(?:\\.(\\d+))?)?$"));
+    const auto m = form.match(text);
+    CellTime t;
+    if (!m.hasMatch() || text.isEmpty() || text.endsWith(QLatin1Char(' '))) return t;
+    if (m.hasCaptured(1)) t.date = QDate::fromString(m.captured(1), Qt::ISODate);
+    if (m.hasCaptured(2)) {
+        QString fraction = m.captured(5);
+        while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
+        if (fraction.size() > 3) return {};
+        t.time = QTime(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
+                       fraction.leftJustified(3, QLatin1Char('0')).toInt());
+        if (!t.time.isValid()) return {};
+    }
+    if (m.hasCaptured(1) && !t.date.isValid()) return {};
+    return t;
+}
 
 using spreadsheet::Style;
 using spreadsheet::Workbook;
@@ -75,19 +102,16 @@ int putValue(Workbook& wb, int row, int col, const ado::Field& f) {
         return 5;
     case ado::adDBDate:
     case ado::adDate:
-        if (wb.writeDate(row, col, QDate::fromString(text, Qt::ISODate))) return 10;
-        break;
-    case ado::adDBTimeStamp: {
-        // Read as the wall-clock date and time the server wrote: no time zone is looked up.
-        const QDate date = QDate::fromString(QStringView(text).left(10), Qt::ISODate);
-        const QTime time = QTime::fromString(QStringView(text).mid(11), Qt::ISODateWithMs);
-        if (date.isValid() && time.isValid() && wb.writeDateTime(row, col, QDateTime(date, time, Qt::UTC))) return 19;
-        break;
-    }
+    case ado::adDBTimeStamp:
     case ado::adDBTime: {
-        QTime t = QTime::fromString(text, Qt::ISODateWithMs);
-        if (!t.isValid()) t = QTime::fromString(text, Qt::ISODate);
-        if (wb.writeTime(row, col, t)) return 8;
+        const CellTime t = cellTime(text);
+        if (t.date.isValid() && t.time.isValid()) {
+            if (wb.writeDateTime(row, col, QDateTime(t.date, t.time, Qt::UTC))) return 19;
+        } else if (t.date.isValid()) {
+            if (wb.writeDate(row, col, t.date)) return 10;
+        } else if (t.time.isValid() && wb.writeTime(row, col, t.time)) {
+            return 8;
+        }
         break;
     }
     case ado::adBinary:

@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ado {
@@ -51,6 +52,12 @@ QString connectionUser(const QString& user);
 QString connectionStringValue(const QString& connectString, const QString& key);
 // The string with the values of PWD and PASSWORD replaced by "******", whatever their encoding.
 QString maskConnectionString(const QString& connectString);
+
+// Tells the one query a statement text holds, without a final ';', or nothing when it holds
+// more or another kind of statement. Set once by the program, which owns the SQL tokenizer;
+// the date and time columns of such a query's results are written by the server itself.
+using SubqueryCheck = std::function<std::optional<QString>(const QString& text, bool standardStrings)>;
+void SetSubqueryCheck(SubqueryCheck check);
 
 class Connection {
 public:
@@ -102,11 +109,11 @@ class Field {
 public:
     QString Name() const;
     // NULL is a null QVariant; text is never null. Integers come as qlonglong or int, floats as
-    // double, numeric as the server's text, booleans as bool, dates as QDate, times as QTime,
-    // timestamps as QDateTime, binary as QByteArray.
+    // double, numeric, dates, times and timestamps as the server's text (era, offset, infinity
+    // and all), booleans as bool, binary as QByteArray.
     QVariant Value() const;
     bool IsNull() const;
-    // The value as the server sent it (numbers keep their text, dates ISO, "" for NULL).
+    // The value as the server sent it (numbers and dates keep their text, "" for NULL).
     QString Text() const;
     // The same as UTF-8 bytes where the recordset keeps them, without a copy: for readers of
     // many rows. Valid until the recordset moves or changes; empty for NULL (IsNull tells).

@@ -40,31 +40,6 @@ QByteArray readWhole(SQLHSTMT h, SQLULEN row, size_t col, bool binary) {
     }
     return whole;
 }
-// Timestamps are fetched as structures and written as ISO text here: the driver's own
-// conversion to text costs more than the rest of the row.
-bool asStruct(const ColumnInfo& c) { return c.sqlType == SQL_TYPE_TIMESTAMP; }
-
-size_t isoText(const SQL_TIMESTAMP_STRUCT& t, char* out) {
-    auto put = [&](char* p, unsigned v, int digits) {
-        for (int i = digits - 1; i >= 0; --i) { p[i] = char('0' + v % 10); v /= 10; }
-    };
-    put(out, unsigned(t.year), 4); out[4] = '-';
-    put(out + 5, t.month, 2); out[7] = '-';
-    put(out + 8, t.day, 2); out[10] = ' ';
-    put(out + 11, t.hour, 2); out[13] = ':';
-    put(out + 14, t.minute, 2); out[16] = ':';
-    put(out + 17, t.second, 2);
-    size_t n = 19;
-    if (t.fraction) {
-        // nanoseconds to microseconds, trailing zeros dropped as the server writes them
-        unsigned us = unsigned(t.fraction / 1000);
-        out[n++] = '.';
-        put(out + n, us, 6);
-        n += 6;
-        while (out[n - 1] == '0') --n;
-    }
-    return n;
-}
 } // namespace
 
 std::vector<ColumnInfo> describe(SQLHSTMT h, bool withBase) {
@@ -112,10 +87,11 @@ BlockReader::BlockReader(SQLHSTMT h, const std::vector<ColumnInfo>& cols) : m_h(
           "ADODB.Recordset");
     check(SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0), SQL_HANDLE_STMT, h, "ADODB.Recordset");
     for (size_t c = 0; c < n; ++c) {
-        m_width[c] = asStruct(cols[c]) ? sizeof(SQL_TIMESTAMP_STRUCT) : boundWidth(cols[c]);
+        m_width[c] = boundWidth(cols[c]);
         m_buf[c].resize(m_width[c] * BlockRows);
         m_ind[c].resize(BlockRows);
-        const SQLSMALLINT ctype = asStruct(cols[c]) ? SQL_C_TYPE_TIMESTAMP : cols[c].binary ? SQL_C_BINARY : SQL_C_CHAR;
+        // Dates and times as text too: the driver's date structure has no era, offset or infinity.
+        const SQLSMALLINT ctype = cols[c].binary ? SQL_C_BINARY : SQL_C_CHAR;
         check(SQLBindCol(h, SQLUSMALLINT(c + 1), ctype, m_buf[c].data(), SQLLEN(m_width[c]), m_ind[c].data()),
               SQL_HANDLE_STMT, h, "ADODB.Recordset");
     }
@@ -136,18 +112,6 @@ bool BlockReader::next(RowStore& store) {
     RowStore::ChunkBuilder chunk(store, fetched);
     for (size_t c = 0; c < n; ++c) {
         const auto& ind = m_ind[c];
-        if (asStruct(m_cols[c])) {
-            chunk.reserve(c, fetched * 20);
-            char text[32];
-            for (SQLULEN r = 0; r < fetched; ++r) {
-                if (ind[r] == SQL_NULL_DATA) { chunk.addNull(c); continue; }
-                const auto* t = reinterpret_cast<const SQL_TIMESTAMP_STRUCT*>(m_buf[c].data() + r * m_width[c]);
-                const size_t len = isoText(*t, text);
-                chunk.add(c, text, len);
-                m_bytes += len + 4;
-            }
-            continue;
-        }
         const SQLLEN room = SQLLEN(m_width[c]) - (m_cols[c].binary ? 0 : 1);
         size_t total = 0;
         for (SQLULEN r = 0; r < fetched; ++r)

@@ -2,6 +2,7 @@
 #include "Quote.h"
 #include "Impl.h"
 #include "Fetch.h"
+#include "ServerText.h"
 #include <QDateTime>
 
 namespace ado {
@@ -90,8 +91,14 @@ bool readResult(RecordsetImpl& r, bool window) {
     r.base = 0;
     auto s = std::make_unique<Stream>(*r.conn);
     SQLSetStmtAttr(s->st.h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(r.conn->commandTimeout)), 0);
-    QByteArray q = utf8(r.source);
-    SQLRETURN rc = SQLExecDirectA(s->st.h, reinterpret_cast<SQLCHAR*>(q.data()), SQLINTEGER(q.size()));
+    ServerText text = serverTextQuery(r.conn, s->st.h, r.source, r.lockType != adLockReadOnly);
+    SQLRETURN rc;
+    if (text.query.isEmpty() && text.prepared) {
+        rc = SQLExecute(s->st.h);
+    } else {
+        QByteArray q = utf8(text.query.isEmpty() ? r.source : text.query);
+        rc = SQLExecDirectA(s->st.h, reinterpret_cast<SQLCHAR*>(q.data()), SQLINTEGER(q.size()));
+    }
     check(rc, SQL_HANDLE_STMT, s->st.h, "ADODB.Recordset");
     // The first result that has columns; a text that returns none leaves us closed.
     while (true) {
@@ -107,7 +114,7 @@ bool readResult(RecordsetImpl& r, bool window) {
         // queries of its own, with untyped constants: they run with only pg_catalog on the
         // path, so no operator another user created stands in for a built-in one.
         CatalogPath path{Connection(r.conn)};
-        r.columns = describe(s->st.h, r.lockType != adLockReadOnly);
+        r.columns = text.columns.empty() ? describe(s->st.h, r.lockType != adLockReadOnly) : std::move(text.columns);
         if (r.lockType != adLockReadOnly) findBaseTable(r);
     }
     r.byName.clear();

@@ -1,8 +1,5 @@
 // ODBC SQL types to the ADO type numbers, and the text the driver sends to typed values.
 #include "Impl.h"
-#include <QDate>
-#include <QDateTime>
-#include <QTime>
 
 namespace ado::detail {
 
@@ -64,23 +61,9 @@ QVariant valueOf(const ColumnInfo& c, const Cell& cell) {
     }
     case adBoolean: return s == QLatin1String("1") || s.compare(QLatin1String("t"), Qt::CaseInsensitive) == 0 ||
                            s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-    case adDBDate: {
-        const QDate d = QDate::fromString(s, Qt::ISODate);
-        return d.isValid() ? QVariant(d) : QVariant(s);
-    }
-    case adDBTime: {
-        QTime t = QTime::fromString(s, Qt::ISODateWithMs);
-        if (!t.isValid()) t = QTime::fromString(s, Qt::ISODate);
-        return t.isValid() ? QVariant(t) : QVariant(s);
-    }
-    case adDBTimeStamp: {
-        QString iso = s;
-        if (iso.size() > 10 && iso[10] == QLatin1Char(' ')) iso[10] = QLatin1Char('T');
-        QDateTime t = QDateTime::fromString(iso, Qt::ISODateWithMs);
-        if (!t.isValid()) t = QDateTime::fromString(iso, Qt::ISODate);
-        return t.isValid() ? QVariant(t) : QVariant(s);
-    }
-    default: return s;  // numeric keeps the server's text, so no digit is lost
+    // numeric keeps the server's text, so no digit is lost; dates and times keep theirs, so
+    // no era, offset or infinity is
+    default: return s;
     }
 }
 

@@ -144,6 +144,13 @@ TEST(MaskSecrets, PasswordsOfConnectionStringsAndPasswordClausesOnly) {
         {"CREATE TABLE orders (id int)", "CREATE TABLE orders (id int)"},
         {"ALTER TABLE t ADD CHECK (pwd=lower(pwd))", "ALTER TABLE t ADD CHECK (pwd=lower(pwd))"},
         {"SELECT 'PASSWORD ''x''' AS password", "SELECT 'PASSWORD ''x''' AS password"},
+        // a ';pwd=' inside a literal, a quoted name or a comment is no connection string
+        {"SELECT 'a;pwd=b' AS x, 2 AS y", "SELECT 'a;pwd=b' AS x, 2 AS y"},
+        {"SELECT 1 AS \"a;password=b\"; SELECT 2", "SELECT 1 AS \"a;password=b\"; SELECT 2"},
+        {"SELECT 1 /* ;pwd=x */ ; SELECT $$;Password=y$$", "SELECT 1 /* ;pwd=x */ ; SELECT $$;Password=y$$"},
+        // while a quote inside a connection string's braced values begins no literal
+        {"DSN={it's};UID={o'brien};PWD={a'b}", "DSN={it's};UID={o'brien};PWD=******"},
+        {"Connecting with DSN=a;PWD=x'y;SERVER=h", "Connecting with DSN=a;PWD=******;SERVER=h"},
     };
     for (const auto& c : cases) EXPECT_EQ(basMisc::MaskSecrets(c.in), QString(c.out)) << c.in;
     basGlobal::gPassword.clear();
@@ -188,15 +195,56 @@ TEST_F(Status, ViewCapBoundaries) {
         LogLine(QString());
         EXPECT_EQ(LogViewText(), full.mid(2) + "\r\n" + GeneralStamp() + " - ");
     }
-    {   // a line longer than the cap stays whole; with no line break past its length only
-        // the first character goes
+    {   // a line longer than the cap shows the beginning that fits, the file has it whole
         ClearLogView();
+        basGlobal::gLogging = true;
         LogLine("short");
         const QString before = LogViewText();
         const QString text(40000, 'z');
         LogLine(text);
-        EXPECT_EQ(LogViewText(), before.mid(1) + "\r\n" + GeneralStamp() + " - " + text);
+        EXPECT_EQ(LogViewText(), before + "\r\n" + GeneralStamp() + " - " + QString(31900, 'z') +
+                                     " ... [8100 more characters]");
+        EXPECT_TRUE(file().contains("\t" + text + "\r\n"));
     }
+}
+
+// A statement, an error or a value of megabytes reaches no widget whole: the status panel,
+// the SQL view and the error box get a bounded beginning, the log file everything.
+TEST_F(Status, WidgetsGetABoundedPrefixOfLongTexts) {
+    testenv::ScriptedResponder answers;
+    basGlobal::gLogging = true;
+    const QString big = "SELECT '" + QString(5 << 20, 'v') + "'";
+    BeginStatus(big);
+    EXPECT_LE(surface.panels[1].size(), 400);
+    EXPECT_TRUE(surface.panels[1].startsWith("SELECT 'vvv"));
+    EndStatus();
+    SetSQLView(big);
+    EXPECT_LE(surface.sqlView.size(), 32100);
+    EXPECT_TRUE(big.startsWith(surface.sqlView.left(32000)));
+    QString lines;
+    for (int i = 0; i < 5000; ++i) lines += QString("line %1\n").arg(i);
+    ReportError(platform::Error(1, "failed: " + big + "\n" + lines, "src"), "frmX, Proc");
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_LE(answers.messages[0].prompt.size(), 2600);
+    EXPECT_TRUE(answers.messages[0].prompt.endsWith("Function: frmX, Proc"));
+    EXPECT_TRUE(answers.messages[0].prompt.contains("more characters]"));
+    QString many;
+    for (int i = 0; i < 5000; ++i) many += QString("line %1\n").arg(i);
+    ReportError(platform::Error(1, many, "src"), "frmX, Proc");
+    EXPECT_LE(answers.messages[1].prompt.count('\n'), 50);
+    const QString log = file();
+    EXPECT_TRUE(log.contains(big));
+    EXPECT_TRUE(log.contains("line 4999"));
+}
+
+TEST(ShownText, CutsAtTheLimitOrTheLineAndSaysHowMuchIsLeft) {
+    EXPECT_EQ(ShownText("short"), "short");
+    EXPECT_EQ(ShownText(QString(10, 'x'), 10), QString(10, 'x'));
+    EXPECT_EQ(ShownText(QString(12, 'x'), 10), QString(10, 'x') + " ... [2 more characters]");
+    EXPECT_EQ(ShownText("a\nb\nc\nd", 100, 2), "a\nb ... [4 more characters]");
+    // a surrogate pair stays whole
+    const QString emoji = QString(9, 'x') + QString::fromUtf8("😀");
+    EXPECT_EQ(ShownText(emoji, 10), QString(9, 'x') + " ... [2 more characters]");
 }
 
 TEST_F(Status, ControlCharactersOfLoggedTextAreEscapedAndTheFileIsPrivate) {

@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QWidget>
 #include <QCoreApplication>
@@ -324,7 +326,12 @@ TEST(RowEditor, LargeValuesOpenQuickly) {
     box->insertPlainText(QStringLiteral("\n"));
     QCoreApplication::processEvents();
     EXPECT_LT(t.elapsed(), 500);
+    t.restart();
     e.w->cmdSave_Click();
+    QCoreApplication::processEvents();
+    // the count and the change each carry the 5 MB value twice (about 0.8 s alone); the bound
+    // leaves room for a loaded machine
+    EXPECT_LT(t.elapsed(), 2000);
     EXPECT_TRUE(ask.messages.empty()) << ask.prompts().join('\n').toStdString();
     EXPECT_EQ(s.db.psql("SELECT length(v), right(v, 2), position(E'\\n' in v) FROM big"), "5000002|j!|3001");
 }
@@ -400,4 +407,55 @@ TEST(RowEditor, ButtonsAndCounterAfterEachStep) {
         check(st.step, st.after);
     }
     EXPECT_EQ(s.db.psql("SELECT count(*) FROM q").trimmed(), "0");
+}
+
+// Many fields at the window's least size: the panel scrolls, and the field that takes the
+// focus is brought into view with its label.
+TEST(RowEditor, ManyFieldsScrollIntoView) {
+    testenv::Session s("edit_many");
+    QStringList cols;
+    for (int i = 1; i <= 30; ++i) cols << QStringLiteral("c%1 int").arg(i);
+    s.db.psql("CREATE TABLE wide (" + cols.join(", ") + "); INSERT INTO wide (c1) VALUES (1);");
+    testenv::ScriptedResponder ask;
+    Editor e(QStringLiteral("SELECT * FROM wide"));
+    e.w->resize(e.w->minimumSize());
+    e.w->lvData->selectRow(0);
+    e.w->cmdEdit_Click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(e.w->txtField.size(), 30u);
+    EXPECT_GT(e.w->scScroll->maximum(), 0);
+    // the last field scrolls the panel to its end, its label and box in view
+    e.w->txtField_GotFocus(29);
+    EXPECT_EQ(e.w->scScroll->value(), e.w->scScroll->maximum());
+    const QRect shown = static_cast<QScrollArea*>(e.w->picEdit)->viewport()->rect();
+    const QPoint label = e.w->lblField.back()->mapTo(static_cast<QScrollArea*>(e.w->picEdit)->viewport(), QPoint(0, 0));
+    EXPECT_TRUE(shown.contains(label)) << label.y() << " in " << shown.height();
+    // back to the first: the panel's top
+    e.w->txtField_GotFocus(0);
+    EXPECT_EQ(e.w->scScroll->value(), e.w->lblField[0]->y());
+    // every box is as wide as the panel's fields, and none overlaps the next label
+    for (size_t i = 0; i + 1 < e.w->txtField.size(); ++i)
+        EXPECT_LE(e.w->txtField[i]->geometry().bottom(), e.w->lblField[i + 1]->geometry().top());
+}
+
+// Rows named by their dates and times as the server writes them: infinity, BC, a year past
+// 9999, an offset and microseconds each find exactly their own row.
+TEST(RowEditor, RowsFoundByTheirDatesAsTheServerWritesThem) {
+    testenv::Session s("edit_dates");
+    s.db.psql("ALTER DATABASE " + s.db.name + " SET timezone = 'Asia/Kolkata'");
+    s.db.psql("CREATE TABLE m (n int, d date, ts timestamp, tz timestamptz, t time);"
+              "INSERT INTO m VALUES (1, 'infinity', 'infinity', '-infinity', '24:00'),"
+              " (2, '0044-03-15 BC', '0044-03-15 12:00:00.123456 BC', '12345-06-07 08:09:10.5+00', '00:00:00.000001'),"
+              " (3, '2022-05-24', '2022-05-24 23:53:30.000001', '2022-05-24 23:53:30+00', '13:14:15');");
+    testenv::logOn(s.db);   // again, for the zone set above
+    const QString before = s.db.psql("SELECT d::text, ts::text, tz::text, t::text FROM m ORDER BY n");
+    testenv::ScriptedResponder ask;
+    Editor e(QStringLiteral("SELECT * FROM m ORDER BY n"));
+    ASSERT_TRUE(e.w->bEditable);
+    EXPECT_EQ(e.w->model->cell(1, 2).text, QStringLiteral("0044-03-15 12:00:00.123456 BC"));
+    EXPECT_EQ(e.w->model->cell(2, 3).text, QStringLiteral("2022-05-25 05:23:30+05:30"));
+    for (int r = 0; r < 3; ++r) e.edit(r, 0, QString::number(10 + r));
+    EXPECT_TRUE(ask.messages.empty()) << ask.prompts().join('\n').toStdString();
+    EXPECT_EQ(s.db.psql("SELECT string_agg(n::text, ',' ORDER BY n) FROM m"), "10,11,12");
+    EXPECT_EQ(s.db.psql("SELECT d::text, ts::text, tz::text, t::text FROM m ORDER BY n"), before);
 }

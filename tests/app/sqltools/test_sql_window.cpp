@@ -75,7 +75,8 @@ TEST(SQLWindow, LoadsRunsAndSavesAScript) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("SQL - 1 (make.sql)"));
     EXPECT_FALSE(w->bEdited);
     EXPECT_EQ(ask.fileRequests.at(0).title, QStringLiteral("Load SQL Query"));
-    EXPECT_TRUE(w->SQLText().endsWith(QLatin1String("('c');\r\n")));
+    // the text as the file has it: no line end added after its last line
+    EXPECT_TRUE(w->SQLText().endsWith(QLatin1String("('c');")));
 
     w->cmdExecute_Click();
     ASSERT_EQ(ask.messages.size(), 1u) << ask.prompts().join('\n').toStdString();
@@ -85,7 +86,7 @@ TEST(SQLWindow, LoadsRunsAndSavesAScript) {
     // The leading comment hid nothing, and the blanks inside the literal stayed.
     EXPECT_EQ(s.db.psql("SELECT n FROM names ORDER BY n").trimmed(), QStringLiteral("a  b\nc"));
 
-    w->setSQLText(w->SQLText() + QStringLiteral("-- done"));
+    w->setSQLText(w->SQLText() + QStringLiteral("\r\n-- done"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("SQL - 1 (make.sql) (Edited)"));
     // Declining the overwrite asks again from the same name; the second name is written.
     const QString other = dir.filePath(QStringLiteral("copy.sql"));
@@ -97,9 +98,24 @@ TEST(SQLWindow, LoadsRunsAndSavesAScript) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("SQL - 1 (copy.sql)"));
     QFile c(other);
     ASSERT_TRUE(c.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(c.readAll().endsWith("('c');\r\n-- done\r\n"));
+    EXPECT_TRUE(c.readAll().endsWith("('c');\r\n-- done"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_FALSE(f.readAll().contains("-- done"));
+    f.close();
+
+    // an unedited script saves back byte for byte through the window: mixed line ends and no
+    // final line end stay
+    const QByteArray mixed("SELECT 1;\r\n-- two\nSELECT 2;\r\rSELECT 'x'");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(mixed);
+    f.close();
+    ask.files = {script, script};
+    ask.answers = {ui::vbYes};
+    w->cmdLoad_Click();
+    ASSERT_FALSE(w->bEdited);
+    EXPECT_TRUE(w->cmdSave_Click());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), mixed);
 
     forms::UnloadAll();
 }
@@ -267,17 +283,22 @@ TEST_F(SQLWindowReports, EveryStatementThatReturnsRowsGoesToTheViewer) {
     EXPECT_EQ(ask.prompts(), QStringList({"Query Executed OK!"}));
     EXPECT_EQ(lastViewer(), nullptr);
     EXPECT_EQ(s.db.psql("SELECT sum(a) FROM t"), "5");
-    // the status timed the statement itself
+    // the status shows the statement and its own time, as the log has them, also after the
+    // viewer timed the loading of its rows
     ask.messages.clear();
     w->setSQLText(QStringLiteral("SELECT pg_sleep(1.2)"));
     w->cmdExecute_Click();
     const QString log = basMisc::LogViewText();
-    const qsizetype at = log.lastIndexOf(QStringLiteral("Executing SQL Query..."));
-    ASSERT_GE(at, 0);
+    const qsizetype at = log.lastIndexOf(QStringLiteral(" - Executing: SELECT pg_sleep(1.2)\r\n"));
+    ASSERT_GE(at, 0) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("Executing: SELECT pg_sleep(1.2)")), 1);
     const QRegularExpression done(QStringLiteral(" - Done - ([0-9.]+) Secs\\."));
     const auto m = done.match(log, at);
     ASSERT_TRUE(m.hasMatch()) << log.mid(at).toStdString();
     EXPECT_GE(m.captured(1).toDouble(), 1.2);
+    EXPECT_TRUE(log.indexOf(QStringLiteral("Loading Data..."), at) > at);
+    EXPECT_EQ(surface.panels[1], QStringLiteral("Executing: SELECT pg_sleep(1.2) Done."));
+    EXPECT_EQ(surface.panels[2], m.captured(1) + QStringLiteral(" Secs."));
     ask.answers = {ui::vbNo, ui::vbNo};
     forms::UnloadAll();
 }

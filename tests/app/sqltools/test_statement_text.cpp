@@ -38,23 +38,41 @@ TEST(StatementText, NormalisesOutsideLiteralsOnly) {
     EXPECT_FALSE(HasStatement(NormaliseStatement(QStringLiteral("/* x */ ;"))));
 }
 
-TEST(SqlFile, LinesEndAtCrLfLoneCrOrLoneLf) {
+// A script reads as it is and saves back byte for byte where nothing was edited: mixed line
+// ends, no final line end, an empty file; an edited one keeps the line ends it can.
+TEST(SqlFile, SavesWhatItShowsByteForByte) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.sql"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("one\r\ntwo\rthree\nstill three");
-    f.close();
-    EXPECT_EQ(ReadSqlFile(path), QStringLiteral("one\r\ntwo\r\nthree\r\nstill three\r\n"));
+    auto put = [&](const QByteArray& b) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+    };
+    auto bytes = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    put("one\r\ntwo\rthree\nstill three");
+    SqlFileForm form;
+    EXPECT_EQ(ReadSqlFile(path, &form), QStringLiteral("one\r\ntwo\r\nthree\r\nstill three"));
+    for (const QByteArray file : {QByteArray("one\r\ntwo\rthree\nstill three"), QByteArray("a\nb\n"), QByteArray("x\r\n\r\n\r"),
+                                  QByteArray(""), QByteArray("no end"), QByteArray("\n\n\r\n")}) {
+        put(file);
+        SqlFileForm f;
+        WriteSqlFile(path, ReadSqlFile(path, &f), f);
+        EXPECT_EQ(bytes(), file);
+    }
+    // edited: the same number of lines keeps each line's end; more lines take the most common
+    put("a\nb\r\nc\n");
+    SqlFileForm f;
+    ReadSqlFile(path, &f);
+    WriteSqlFile(path, QStringLiteral("A\r\nB\r\nC\r\n"), f);
+    EXPECT_EQ(bytes(), QByteArray("A\nB\r\nC\n"));
+    WriteSqlFile(path, QStringLiteral("A\r\nB\r\nC\r\nD\r\nE"), f);
+    EXPECT_EQ(bytes(), QByteArray("A\nB\nC\nD\nE"));
+    // a new script: CR LF, nothing added
     WriteSqlFile(path, QStringLiteral("x\r\ny"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("x\r\ny\r\n"));
-    f.close();
-    // loading and saving again leaves the file as it was
-    WriteSqlFile(path, ReadSqlFile(path));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("x\r\ny\r\n"));
-    f.close();
+    EXPECT_EQ(bytes(), QByteArray("x\r\ny"));
     EXPECT_THROW(ReadSqlFile(dir.filePath(QStringLiteral("missing.sql"))), platform::Error);
     // a save that cannot be written leaves the old file whole
     EXPECT_THROW(WriteSqlFile(dir.filePath(QStringLiteral("no/such/folder.sql")), QStringLiteral("x")), platform::Error);

@@ -30,8 +30,9 @@ TEST_F(Typed, ValuesTypesAndNulls) {
         {"i2", ado::adSmallInt, -2}, {"i4", ado::adInteger, 40000}, {"i8", ado::adBigInt, qlonglong(9000000000)},
         {"num", ado::adNumeric, QString("12345678.1234")}, {"f4", ado::adSingle, 1.5}, {"f8", ado::adDouble, 2.25},
         {"tx", ado::adLongVarChar, QString::fromUtf8("text 'q' \\ é€")}, {"vc", ado::adVarChar, QString("vc")},
-        {"d", ado::adDBDate, QDate(2024, 2, 29)}, {"tm", ado::adDBTime, QTime(13, 14, 15)},
-        {"ts", ado::adDBTimeStamp, QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58, 500))},
+        // dates and times as the server's text, which holds what QDate cannot (BC, infinity)
+        {"d", ado::adDBDate, QString("2024-02-29")}, {"tm", ado::adDBTime, QString("13:14:15")},
+        {"ts", ado::adDBTimeStamp, QString("1999-12-31 23:59:58.5")},
         {"by", ado::adLongVarBinary, QByteArray("\x00\xff\x41", 3)},
         {"o", ado::adInteger, qlonglong(4000000000)},
     };

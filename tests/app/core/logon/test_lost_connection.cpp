@@ -22,7 +22,8 @@ TEST_F(LogonTest, LostConnectionOffersANewLogon) {
         reports.push_back({e, where});
         basMisc::ReportError(e, where);
     });
-    const QString offer = QStringLiteral("\r\n\r\nThe connection to the server has been lost. Do you wish to log on again?");
+    // the question first, before the report
+    const QString offer = QStringLiteral("The connection to the server has been lost. Do you wish to log on again?\r\n\r\n");
     auto run = [] { platform::trap(QStringLiteral("frmTest, cmdRun_Click"), [] { basMisc::ExecuteLogged(QStringLiteral("SELECT 1")); }); };
 
     basMisc::Logon(dsn, pg().su, pg().suPassword);
@@ -35,7 +36,7 @@ TEST_F(LogonTest, LostConnectionOffersANewLogon) {
     ASSERT_EQ(answers.messages.size(), 1u) << answers.prompts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(answers.messages[0].title, QStringLiteral("Error"));
     EXPECT_TRUE(answers.messages[0].prompt.contains(QStringLiteral("Function: frmTest, cmdRun_Click")));
-    EXPECT_TRUE(answers.messages[0].prompt.endsWith(offer)) << answers.messages[0].prompt.toStdString();
+    EXPECT_TRUE(answers.messages[0].prompt.startsWith(offer)) << answers.messages[0].prompt.toStdString();
     EXPECT_EQ(answers.messages[0].buttons(), ui::vbYesNo);
     QCoreApplication::processEvents();
     EXPECT_EQ(answers.messages.size(), 1u);
@@ -67,7 +68,7 @@ TEST_F(LogonTest, LostConnectionOffersANewLogon) {
     answerLogon(dsn, pg().su, pg().suPassword);
     QCoreApplication::processEvents();
     ASSERT_GE(answers.messages.size(), 2u) << answers.prompts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(answers.messages[0].prompt.endsWith(offer));
+    EXPECT_TRUE(answers.messages[0].prompt.startsWith(offer));
     EXPECT_EQ(answers.messages[1].title, QStringLiteral("Select db"));
     ASSERT_TRUE(gConnection.IsOpen());
     EXPECT_EQ(basGlobal::gDatasource, dsn);
