@@ -84,16 +84,16 @@ QString SecondsText(double seconds) {
     return s;
 }
 
-void AppendLogFile(const QStringList& lines) {
-    if (basGlobal::gLogFile.isEmpty()) return;
+bool AppendLogFile(const QStringList& lines) {
+    if (basGlobal::gLogFile.isEmpty()) return false;
     // Opened, appended and closed for every write; a file that cannot be written must not
     // stop the operation being logged.
     QFile f(basGlobal::gLogFile);
     // Made readable by its owner alone, like the settings hives: it holds every statement run.
-    if (!f.open(QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return;
+    if (!f.open(QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return false;
     QByteArray out;
     for (const QString& l : lines) out += visible(MaskSecrets(l)).toUtf8() + "\r\n";
-    f.write(out);
+    return f.write(out) == out.size();
 }
 
 void BeginStatus(const QString& raw) {

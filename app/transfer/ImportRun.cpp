@@ -1,13 +1,12 @@
 #include "ImportRun.h"
 #include "ImportFile.h"
 #include "ImportStatements.h"
-#include "Secrets.h"
+#include "Status.h"
 #include "Statements.h"
 #include "basGlobal.h"
 #include "platform/err/Err.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <algorithm>
 
 namespace transfer {
@@ -43,6 +42,8 @@ void ImportRun::run() {
     f.valueMark = decoder.valueMark();
     // Multi-row VALUES came with 8.2; older servers get one statement per record.
     m_batches = basGlobal::gServerProfile.atLeast(8, 2);
+    m_arrays = ArrayBatches();
+    if (m_arrays) m_castTypes = ColumnCastTypes(m_job.table, m_job.columns);
     m_bytesTotal = file.size();
     m_batchLimit = std::max(1, batchRows);
 
@@ -94,8 +95,12 @@ void ImportRun::run() {
             } else if (std::all_of(values->begin(), values->end(), [](const QString& v) { return v.isEmpty(); })) {
                 refuse([&] { recordError(kBadRecord, QStringLiteral("The record holds no values to import."), text, first); });
             } else {
+                QByteArray filled(columns, '\0');
+                for (int i = 0; i < columns; ++i) filled[i] = values->at(i).isEmpty() ? '\0' : '\1';
+                // A batch of arrays fills the same columns in every record.
+                if (m_arrays && !m_pending.empty() && m_pending.front().filled != filled) flush();
                 m_pendingChars += text.size() + 16 * columns;
-                m_pending.push_back({std::move(*values), std::move(text), first});
+                m_pending.push_back({std::move(*values), std::move(text), first, std::move(filled)});
                 if (!m_batches || int(m_pending.size()) >= m_batchLimit || m_pendingChars >= batchChars) {
                     flush();
                     tick(false);
@@ -126,19 +131,46 @@ void ImportRun::insertRange(size_t from, size_t to) {
         insertOne(m_pending[from]);
         return;
     }
-    std::vector<QStringList> rows;
-    rows.reserve(to - from);
-    for (size_t i = from; i < to; ++i) rows.push_back(m_pending[i].values);
-    // The view shows the batch's first row and which records it holds; laying out thousands
-    // of values again on every batch would cost more than sending them.
-    const QString shown = InsertBatchStatement(m_job.table, m_job.columns, {rows.front()}) + QStringLiteral(", ... [") +
-                          QString::number(to - from) + QStringLiteral(" records from lines ") +
+    QString sql, shown;
+    const QString lines = QStringLiteral(" [") + QString::number(to - from) + QStringLiteral(" records from lines ") +
                           QString::number(m_pending[from].line) + QStringLiteral(" to ") +
                           QString::number(m_pending[to - 1].line) + QLatin1Char(']');
+    if (m_arrays) {
+        // Only the columns these records fill: the others take their defaults.
+        QStringList columns, types;
+        std::vector<int> used;
+        const QByteArray& filled = m_pending[from].filled;
+        for (int i = 0; i < filled.size(); ++i)
+            if (filled[i]) {
+                used.push_back(i);
+                columns << m_job.columns.at(i);
+                types << m_castTypes.at(i);
+            }
+        std::vector<std::vector<std::optional<QString>>> rows;
+        rows.reserve(to - from);
+        for (size_t r = from; r < to; ++r) {
+            std::vector<std::optional<QString>> row;
+            row.reserve(used.size());
+            for (int i : used) row.emplace_back(m_pending[r].values.at(i));
+            rows.push_back(std::move(row));
+        }
+        sql = InsertArraysStatement(m_job.table, columns, types, rows);
+        // The view shows the statement with the first record only; laying out thousands of
+        // values again on every batch would cost more than sending them.
+        rows.resize(1);
+        shown = InsertArraysStatement(m_job.table, columns, types, rows) + lines;
+    } else {
+        std::vector<QStringList> rows;
+        rows.reserve(to - from);
+        for (size_t i = from; i < to; ++i) rows.push_back(m_pending[i].values);
+        sql = InsertBatchStatement(m_job.table, m_job.columns, rows);
+        shown = InsertBatchStatement(m_job.table, m_job.columns, {rows.front()}) + QStringLiteral(", ...") + lines;
+    }
     try {
-        basMisc::ExecuteLoggedShortened(InsertBatchStatement(m_job.table, m_job.columns, rows), shown);
+        basMisc::ExecuteLoggedShortened(sql, shown);
         m_imported += qint64(to - from);
-    } catch (const platform::Error&) {
+    } catch (const platform::Error& e) {
+        if (basGlobal::gConnection.LinkLost() || !basGlobal::gConnection.IsOpen()) connectionLost(e);
         // Nothing of the statement stayed: find the refused records by halves, in file order.
         const size_t mid = from + (to - from) / 2;
         insertRange(from, mid);
@@ -152,9 +184,19 @@ bool ImportRun::insertOne(const Pending& p) {
         ++m_imported;
         return true;
     } catch (const platform::Error& e) {
+        if (basGlobal::gConnection.LinkLost() || !basGlobal::gConnection.IsOpen()) connectionLost(e);
         recordError(e.Number, e.Description, p.text, p.line);
         return false;
     }
+}
+
+void ImportRun::connectionLost(const platform::Error& e) const {
+    // Every later statement would fail the same way: the run ends here, with the cause.
+    platform::Error lost(e.Number, QStringLiteral("The import ended: connection lost after record ") + QString::number(m_imported) +
+                                       QStringLiteral(".\r\n") + e.Description,
+                         e.Source);
+    lost.SQLState = e.SQLState;
+    throw lost;
 }
 
 void ImportRun::parseError(const QString& message, qsizetype expected, qsizetype found, const QString& text, qint64 line) {
@@ -171,12 +213,10 @@ void ImportRun::recordError(qint32 number, const QString& description, const QSt
 
 void ImportRun::writeBlock(const QStringList& lines) {
     ++m_errors;
-    // Written whatever the logging setting says: the log file is where refused records go.
-    // A block that cannot be written stops the run, so no refusal goes unrecorded.
-    QFile log(basGlobal::gLogFile);
-    QByteArray out;
-    for (const QString& l : lines) out += basMisc::MaskSecrets(l).toUtf8() + "\r\n";
-    if (basGlobal::gLogFile.isEmpty() || !log.open(QIODevice::Append) || log.write(out) != out.size()) {
+    // Written whatever the logging setting says: the log file is where refused records go,
+    // escaped like every log line so that a record cannot forge lines of its own. A block that
+    // cannot be written stops the run, so no refusal goes unrecorded.
+    if (!basMisc::AppendLogFile(lines)) {
         m_logFailed = true;
         m_stopRequested = true;
     }

@@ -584,6 +584,9 @@ void frmImport::runImport(transfer::ImportJob job) {
     m_run = nullptr;
     run->deleteLater();
     if (ran) basMisc::EndStatus();
+    // A lost session was reported with the count and the offer to log on again: that box is
+    // the run's last word.
+    if (!ran && (basGlobal::gConnection.LinkLost() || !basGlobal::gConnection.IsOpen())) return;
 
     QString text = QStringLiteral("Data import ") + (stopped ? QStringLiteral("stopped. ") : QStringLiteral("complete. ")) +
                    QString::number(imported) + QStringLiteral(" records were imported from ") + file;

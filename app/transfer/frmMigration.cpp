@@ -373,6 +373,7 @@ void frmMigration::Load_ForeignKeys() {
 }
 
 void frmMigration::cmdNext_Click() {
+    if (m_running) return;  // while a run goes only Stop and the type map act
     platform::trap(kWhere + QStringLiteral("cmdNext_Click"), [&] {
         const auto go = [&](int page, bool migrate, bool next, bool previous) {
             showPage(page);
@@ -404,6 +405,7 @@ void frmMigration::cmdNext_Click() {
 }
 
 void frmMigration::cmdPrevious_Click() {
+    if (m_running) return;
     platform::trap(kWhere + QStringLiteral("cmdPrevious_Click"), [&] {
         const auto go = [&](int page, bool previous) {
             showPage(page);
@@ -422,19 +424,22 @@ void frmMigration::cmdPrevious_Click() {
 }
 
 void frmMigration::cmdMigrate_Click() {
+    if (m_running) return;
     platform::trap(kWhere + QStringLiteral("cmdMigrate_Click"), [&] {
         bTabNav = true;
         cmdNext->hide();
         cmdPrevious->hide();
         cmdMigrate->hide();
+        // shown disabled: the run enables it, and binds it to Escape, when it ends normally
+        cmdOK->setEnabled(false);
         cmdOK->show();
-        cmdOK->setShortcut(QKeySequence(Qt::Key_Escape));
         showPage(4);
         Migrate_Data();
     });
 }
 
 void frmMigration::cmdOK_Click() {
+    if (m_running || !cmdOK->isEnabled()) return;
     platform::trap(kWhere + QStringLiteral("cmdOK_Click"), [&] {
         txtStatus->clear();
         bTabNav = true;

@@ -85,8 +85,8 @@ TEST_F(MigrationTest, StoppingRollsBackTheRowsBeingCopied) {
     EXPECT_TRUE(w.txtStatus->toPlainText().contains("The migration was stopped by the user."));
     EXPECT_TRUE(w.cmdOK->isEnabled());
     EXPECT_TRUE(responder.messages.empty());
-    EXPECT_EQ(psql("SELECT count(*) FROM a"), "0");
-    EXPECT_EQ(psql("SELECT count(*) FROM pg_catalog.pg_class WHERE relname IN ('b', 'c')"), "0");
+    // the table being copied is rolled back with its rows: a second run finds nothing in its way
+    EXPECT_EQ(psql("SELECT count(*) FROM pg_catalog.pg_class WHERE relname IN ('a', 'b', 'c')"), "0");
 }
 
 TEST_F(MigrationTest, WizardPagesAndChecks) {
@@ -151,8 +151,8 @@ TEST_F(MigrationTest, WithoutServerBlocksARefusedRowEndsTheRunAndRollsBackItsTab
     EXPECT_FALSE(w.cmdOK->isEnabled());
     ASSERT_FALSE(responder.messages.empty());
     EXPECT_TRUE(responder.messages.back().prompt.contains("frmMigration, Migrate_Data"));
-    EXPECT_EQ(psql("SELECT count(*) FROM a"), "0");  // the table stays, its rows are rolled back
-    EXPECT_EQ(psql("SELECT count(*) FROM pg_catalog.pg_class WHERE relname = 'b'"), "0");
+    // the table is rolled back with its rows
+    EXPECT_EQ(psql("SELECT count(*) FROM pg_catalog.pg_class WHERE relname IN ('a', 'b')"), "0");
 }
 
 TEST_F(MigrationTest, TheToolsMenuOpensOneWizard) {
