@@ -32,6 +32,12 @@ long long ExecuteLoggedShortened(const QString& sql, const QString& shown) {
     return basGlobal::gConnection.Execute(sql);
 }
 
+std::future<long long> ExecuteLoggedShortenedAsync(const QString& sql, const QString& shown) {
+    LogLineShortened(QStringLiteral("Executing: ") + sql, QStringLiteral("Executing: ") + shown);
+    ado::Connection c = basGlobal::gConnection;
+    return std::async(std::launch::async, [c, sql]() mutable { return c.Execute(sql); });
+}
+
 ado::Recordset OpenLogged(const QString& sql, int cursorType, int lockType) {
     LogExecuting(sql);
     ado::Recordset rs;

@@ -8,7 +8,8 @@ bool isBlank(QChar ch) { return ch == QLatin1Char(' ') || ch == QLatin1Char('\t'
 // One pass over a quoted record: its values, whether it ends inside an open quote, and
 // whether a quoted value is followed by stray text.
 struct QuotedScan {
-    QStringList values;
+    QStringList values;              // kept only when asked for
+    qsizetype fields = 0;
     bool open = false, stray = false, allQuoted = true;
     qsizetype quotes = 0;            // the quote characters that open and close values
     bool lastEmptyBare = false;      // the last field is bare and blank (after a trailing delimiter)
@@ -47,18 +48,20 @@ QuotedScan scanQuoted(const QString& text, QChar q, QChar delimiter, bool keepVa
             if (!closed) {
                 s.open = true;
                 if (keepValues) s.values << value;
+                ++s.fields;
                 return s;
             }
             s.quotes += 1;
             if (keepValues) s.values << value;
-            else s.values << QString();
+            ++s.fields;
             s.lastEmptyBare = false;
             while (i < n && isBlank(text.at(i)) && text.at(i) != delimiter) ++i;
             if (i >= n) return s;
             if (text.at(i) == delimiter) {
                 at = i + 1;
                 if (at >= n) {  // a delimiter at the very end: an empty last field
-                    s.values << QString();
+                    if (keepValues) s.values << QString();
+                    ++s.fields;
                     s.lastEmptyBare = true;
                     return s;
                 }
@@ -77,15 +80,17 @@ QuotedScan scanQuoted(const QString& text, QChar q, QChar delimiter, bool keepVa
         }
         // a bare field, taken as it stands
         const qsizetype d = text.indexOf(delimiter, at);
-        const QString value = text.mid(at, (d < 0 ? n : d) - at);
+        const QStringView value = QStringView(text).mid(at, (d < 0 ? n : d) - at);
         const bool blank = std::all_of(value.begin(), value.end(), isBlank);
         if (!value.isEmpty()) s.allQuoted = false;
-        s.values << (keepValues ? value : QString());
+        if (keepValues) s.values << value.toString();
+        ++s.fields;
         s.lastEmptyBare = blank;
         if (d < 0) return s;
         at = d + 1;
         if (at >= n) {
-            s.values << QString();
+            if (keepValues) s.values << QString();
+            ++s.fields;
             s.lastEmptyBare = true;
             return s;
         }
@@ -95,7 +100,7 @@ QuotedScan scanQuoted(const QString& text, QChar q, QChar delimiter, bool keepVa
 // The fields of a quoted scan that count against the columns: a blank field after a
 // trailing delimiter does not.
 qsizetype fieldCount(const QuotedScan& s, int columns) {
-    const qsizetype n = s.values.size();
+    const qsizetype n = s.fields;
     return (n == columns + 1 && s.lastEmptyBare) ? columns : n;
 }
 } // namespace

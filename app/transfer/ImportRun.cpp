@@ -75,7 +75,7 @@ void ImportRun::run() {
 
         // A refused record's block counts the records inserted before it: send those first.
         const auto refuse = [this](auto&& write) {
-            flush();
+            drain();
             write();
         };
         if (pastEnd) {
@@ -109,69 +109,106 @@ void ImportRun::run() {
         }
     }
     m_stopped = !atEnd;
-    flush();
+    drain();
     m_bytesRead = file.position();
     tick(true);
 }
 
 void ImportRun::flush() {
+    settle();
     if (m_pending.empty()) return;
+    m_sent.swap(m_pending);
+    m_pending.clear();
+    m_pendingChars = 0;
+    if (m_sent.size() == 1) {
+        insertOne(m_sent.front());
+        m_sent.clear();
+        return;
+    }
+    QString shown;
+    const QString sql = batchStatement(0, m_sent.size(), &shown);
+    m_inflight = basMisc::ExecuteLoggedShortenedAsync(sql, shown);
+}
+
+void ImportRun::settle() {
+    if (!m_inflight.valid()) return;
     const qint64 errorsBefore = m_errors;
-    insertRange(0, m_pending.size());
+    try {
+        m_inflight.get();
+        m_imported += qint64(m_sent.size());
+    } catch (const platform::Error& e) {
+        if (basGlobal::gConnection.LinkLost() || !basGlobal::gConnection.IsOpen()) {
+            m_sent.clear();
+            connectionLost(e);
+        }
+        // Nothing of the statement stayed: find the refused records by halves, in file order.
+        const size_t mid = m_sent.size() / 2;
+        insertRange(0, mid);
+        insertRange(mid, m_sent.size());
+    }
     // A refused batch is sent again in halves; where refusals are many (a wrong column
     // order, say) smaller batches waste less, and clean ones grow back to the full size.
     if (m_errors > errorsBefore) m_batchLimit = std::max(1, m_batchLimit / 8);
     else m_batchLimit = std::min(batchRows, m_batchLimit * 2);
-    m_pending.clear();
-    m_pendingChars = 0;
+    m_sent.clear();
 }
 
-void ImportRun::insertRange(size_t from, size_t to) {
-    if (to - from == 1) {
-        insertOne(m_pending[from]);
-        return;
-    }
-    QString sql, shown;
+QString ImportRun::batchStatement(size_t from, size_t to, QString* shown) const {
     const QString lines = QStringLiteral(" [") + QString::number(to - from) + QStringLiteral(" records from lines ") +
-                          QString::number(m_pending[from].line) + QStringLiteral(" to ") +
-                          QString::number(m_pending[to - 1].line) + QLatin1Char(']');
+                          QString::number(m_sent[from].line) + QStringLiteral(" to ") +
+                          QString::number(m_sent[to - 1].line) + QLatin1Char(']');
     if (m_arrays) {
         // Only the columns these records fill: the others take their defaults.
         QStringList columns, types;
         std::vector<int> used;
-        const QByteArray& filled = m_pending[from].filled;
+        const QByteArray& filled = m_sent[from].filled;
         for (int i = 0; i < filled.size(); ++i)
             if (filled[i]) {
                 used.push_back(i);
                 columns << m_job.columns.at(i);
                 types << m_castTypes.at(i);
             }
-        std::vector<std::vector<std::optional<QString>>> rows;
-        rows.reserve(to - from);
-        for (size_t r = from; r < to; ++r) {
-            std::vector<std::optional<QString>> row;
-            row.reserve(used.size());
-            for (int i : used) row.emplace_back(m_pending[r].values.at(i));
-            rows.push_back(std::move(row));
+        // One array per column, straight from the records.
+        QStringList arrays, firsts;
+        for (int i : used) {
+            qsizetype size = 2;
+            for (size_t r = from; r < to; ++r) size += m_sent[r].values.at(i).size() + 3;
+            QString array;
+            array.reserve(size + size / 16);
+            array += QLatin1Char('{');
+            for (size_t r = from; r < to; ++r) {
+                if (r != from) array += QLatin1Char(',');
+                AppendArrayElement(array, QStringView(m_sent[r].values.at(i)));
+                if (r == from) firsts << array + QLatin1Char('}');
+            }
+            array += QLatin1Char('}');
+            arrays << array;
         }
-        sql = InsertArraysStatement(m_job.table, columns, types, rows);
         // The view shows the statement with the first record only; laying out thousands of
         // values again on every batch would cost more than sending them.
-        rows.resize(1);
-        shown = InsertArraysStatement(m_job.table, columns, types, rows) + lines;
-    } else {
-        std::vector<QStringList> rows;
-        rows.reserve(to - from);
-        for (size_t i = from; i < to; ++i) rows.push_back(m_pending[i].values);
-        sql = InsertBatchStatement(m_job.table, m_job.columns, rows);
-        shown = InsertBatchStatement(m_job.table, m_job.columns, {rows.front()}) + QStringLiteral(", ...") + lines;
+        *shown = InsertArraysStatement(m_job.table, columns, types, firsts) + lines;
+        return InsertArraysStatement(m_job.table, columns, types, arrays);
     }
+    std::vector<QStringList> rows;
+    rows.reserve(to - from);
+    for (size_t i = from; i < to; ++i) rows.push_back(m_sent[i].values);
+    *shown = InsertBatchStatement(m_job.table, m_job.columns, {rows.front()}) + QStringLiteral(", ...") + lines;
+    return InsertBatchStatement(m_job.table, m_job.columns, rows);
+}
+
+void ImportRun::insertRange(size_t from, size_t to) {
+    if (to == from) return;
+    if (to - from == 1) {
+        insertOne(m_sent[from]);
+        return;
+    }
+    QString shown;
+    const QString sql = batchStatement(from, to, &shown);
     try {
         basMisc::ExecuteLoggedShortened(sql, shown);
         m_imported += qint64(to - from);
     } catch (const platform::Error& e) {
         if (basGlobal::gConnection.LinkLost() || !basGlobal::gConnection.IsOpen()) connectionLost(e);
-        // Nothing of the statement stayed: find the refused records by halves, in file order.
         const size_t mid = from + (to - from) / 2;
         insertRange(from, mid);
         insertRange(mid, to);

@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <future>
 #include <vector>
 
 namespace transfer {
@@ -48,8 +49,8 @@ public:
     bool logFailed() const { return m_logFailed; }
 
     // Records per statement; the statement also ends once its text passes batchChars.
-    int batchRows = 2000;
-    qsizetype batchChars = 512 * 1024;
+    int batchRows = 8000;
+    qsizetype batchChars = 2048 * 1024;
 
 signals:
     // After each batch and each refused record, at most every few hundredths of a second.
@@ -63,7 +64,15 @@ private:
         QByteArray filled;       // per column: 1 where the value is not empty
     };
     [[noreturn]] void connectionLost(const platform::Error& e) const;
+    // Sends the records read so far as one batch, which runs while the next are read; the
+    // batch before it is settled first. drain() also waits for the batch sent.
     void flush();
+    void settle();
+    void drain() {
+        flush();
+        settle();
+    }
+    QString batchStatement(size_t from, size_t to, QString* shown) const;
     void insertRange(size_t from, size_t to);
     bool insertOne(const Pending& p);
     void parseError(const QString& message, qsizetype expected, qsizetype found, const QString& text, qint64 line);
@@ -73,6 +82,8 @@ private:
 
     ImportJob m_job;
     std::vector<Pending> m_pending;
+    std::vector<Pending> m_sent;           // the batch on its way
+    std::future<long long> m_inflight;
     qsizetype m_pendingChars = 0;
     qint64 m_imported = 0, m_errors = 0, m_bytesRead = 0, m_bytesTotal = 0;
     qint64 m_lastTick = -1;

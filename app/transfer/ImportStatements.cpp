@@ -74,21 +74,43 @@ QStringList ColumnCastTypes(const QString& table, const QStringList& columns) {
     return out;
 }
 
+void AppendArrayElement(QString& out, QStringView value) {
+    out += QLatin1Char('"');
+    // runs without a quote or a backslash go in whole
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar ch = value.at(i);
+        if (ch != QLatin1Char('"') && ch != QLatin1Char('\\')) continue;
+        out += value.mid(from, i - from);
+        out += QLatin1Char('\\');
+        from = i;
+    }
+    out += value.mid(from);
+    out += QLatin1Char('"');
+}
+
 void AppendArrayElement(QString& out, const std::optional<QString>& value) {
-    if (!value) {
-        out += QLatin1String("NULL");
-        return;
-    }
-    out += QLatin1Char('"');
-    for (const QChar ch : *value) {
-        if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) out += QLatin1Char('\\');
-        out += ch;
-    }
-    out += QLatin1Char('"');
+    if (!value) out += QLatin1String("NULL");
+    else AppendArrayElement(out, QStringView(*value));
 }
 
 QString InsertArraysStatement(const QString& table, const QStringList& columns, const QStringList& castTypes,
                               const std::vector<std::vector<std::optional<QString>>>& rows) {
+    QStringList arrays;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        QString array = QStringLiteral("{");
+        for (size_t r = 0; r < rows.size(); ++r) {
+            if (r) array += QLatin1Char(',');
+            AppendArrayElement(array, size_t(i) < rows[r].size() ? rows[r][size_t(i)] : std::nullopt);
+        }
+        array += QLatin1Char('}');
+        arrays << array;
+    }
+    return InsertArraysStatement(table, columns, castTypes, arrays);
+}
+
+QString InsertArraysStatement(const QString& table, const QStringList& columns, const QStringList& castTypes,
+                              const QStringList& arrays) {
     QStringList names, selects, aliases;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const QString alias = QStringLiteral("c") + QString::number(i);
@@ -97,23 +119,14 @@ QString InsertArraysStatement(const QString& table, const QStringList& columns, 
         aliases << alias;
     }
     qsizetype size = 0;
-    for (const auto& row : rows)
-        for (const auto& v : row) size += (v ? v->size() : 0) + 3;
+    for (const QString& a : arrays) size += a.size() + 48;
     QString sql = QStringLiteral("INSERT INTO ") + QuoteIdent(table) + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
                   QStringLiteral(") SELECT ") + selects.join(QStringLiteral(", ")) + QStringLiteral(" FROM ROWS FROM (");
-    sql.reserve(sql.size() + size + size / 8 + 64 * columns.size());
-    QString array;
+    sql.reserve(sql.size() + size + size / 8);
     for (qsizetype i = 0; i < columns.size(); ++i) {
-        array.clear();
-        array += QLatin1Char('{');
-        for (size_t r = 0; r < rows.size(); ++r) {
-            if (r) array += QLatin1Char(',');
-            AppendArrayElement(array, size_t(i) < rows[r].size() ? rows[r][size_t(i)] : std::nullopt);
-        }
-        array += QLatin1Char('}');
         if (i) sql += QStringLiteral(", ");
         sql += QLatin1String("pg_catalog.unnest(");
-        sql += QuoteLiteral(array);
+        sql += QuoteLiteral(arrays.at(i));
         sql += QLatin1String("::pg_catalog.text[])");
     }
     return sql + QStringLiteral(") AS u(") + aliases.join(QStringLiteral(", ")) + QLatin1Char(')');

@@ -31,8 +31,12 @@ QStringList ColumnCastTypes(const QString& table, const QStringList& columns);
 // for the server than a long VALUES list, and the statement is atomic like a VALUES batch.
 QString InsertArraysStatement(const QString& table, const QStringList& columns, const QStringList& castTypes,
                               const std::vector<std::vector<std::optional<QString>>>& rows);
+// The same from the arrays' texts, one "{...}" per column, built with AppendArrayElement.
+QString InsertArraysStatement(const QString& table, const QStringList& columns, const QStringList& castTypes,
+                              const QStringList& arrays);
 // The array literal's text of one value (without the array's braces).
 void AppendArrayElement(QString& out, const std::optional<QString>& value);
+void AppendArrayElement(QString& out, QStringView value);
 
 // The statements that fill the window's lists, for the logged-on server.
 QString TableListQuery();
