@@ -1,6 +1,7 @@
 #include "frmMigration.h"
 #include "SqlHelpers.h"
 #include "Status.h"
+#include "WizardPages.h"
 #include "basGlobal.h"
 #include "frmTypeMap.h"
 #include "platform/err/Err.h"
@@ -194,11 +195,7 @@ frmMigration::frmMigration(QWidget* parent) : QWidget(parent) {
     outer->addWidget(picStrip);
     outer->addLayout(right);
 
-    connect(tabWizard, &QTabWidget::currentChanged, this, [this](int now) {
-        const int before = m_page;
-        m_page = now;
-        tabWizard_Click(before);
-    });
+    wizard::ConnectPages(tabWizard, this, [this](int before) { tabWizard_Click(before); });
     connect(optType[0], &QRadioButton::clicked, this, [this] { optType_Click(0); });
     connect(optType[1], &QRadioButton::clicked, this, [this] { optType_Click(1); });
     connect(cmdBrowse, &QPushButton::clicked, this, &frmMigration::cmdBrowse_Click);
@@ -240,24 +237,10 @@ void frmMigration::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
-void frmMigration::showPage(int page) {
-    bTabNav = true;
-    tabWizard->setCurrentIndex(page);
-    bTabNav = false;
-}
+void frmMigration::showPage(int page) { wizard::ShowPage(tabWizard, bTabNav, page); }
 
-void frmMigration::tabWizard_Click(int previousTab) {
-    if (bTabNav || bTabRevert) {
-        bTabNav = false;
-        bTabRevert = false;
-        return;
-    }
-    // A click on a page header: only the buttons change the page.
-    bTabRevert = true;
-    tabWizard->setCurrentIndex(previousTab);
-    bTabNav = false;
-    bTabRevert = false;
-}
+// A click on a page header: only the buttons change the page.
+void frmMigration::tabWizard_Click(int previousTab) { wizard::GuardPage(tabWizard, bTabNav, bTabRevert, previousTab); }
 
 void frmMigration::optType_Click(int index) {
     platform::trap(kWhere + QStringLiteral("optType_Click"), [&] {

@@ -110,7 +110,6 @@ private:
     std::unique_ptr<catalog::Source> m_source;
     bool bTabNav = false;
     bool bTabRevert = false;
-    int m_page = 0;
     bool m_running = false;
     bool m_stop = false;
     bool m_inStatusChange = false;

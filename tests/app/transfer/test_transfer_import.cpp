@@ -339,7 +339,7 @@ TEST_F(Fixture, EncodingsAndValueMarks) {
 TEST_F(Fixture, AStoppedRunKeepsWhatItImportedAndSaysHowMany) {
     open("imp_stop", "CREATE TABLE big (id int, label text)");
     QByteArray data;
-    for (int i = 1; i <= 20000; ++i) data += "'" + QByteArray::number(i) + "','label " + QByteArray::number(i) + "'\n";
+    for (int i = 1; i <= 100000; ++i) data += "'" + QByteArray::number(i) + "','label " + QByteArray::number(i) + "'\n";
     const QString file = write("big.txt", data);
     choose(file, "big", {"id", "label"});
     QObject::connect(w, &frmImport::importProgress, w, [this](qint64 imported, qint64) {
@@ -354,7 +354,7 @@ TEST_F(Fixture, AStoppedRunKeepsWhatItImportedAndSaysHowMany) {
     EXPECT_EQ(m.captured(2), file);
     const int n = m.captured(1).toInt();
     EXPECT_GE(n, 1000);
-    EXPECT_LT(n, 20000);
+    EXPECT_LT(n, 100000);
     EXPECT_EQ(rows("SELECT count(*), min(id), max(id) FROM big"),
               QStringList({QString::number(n) + "|1|" + QString::number(n)}));
     settle();
