@@ -115,7 +115,8 @@ void LogLine(const QString& raw) {
 
 void LogLineShortened(const QString& raw, const QString& shown) {
     appendView(MaskSecrets(shown));
-    appendFile(MaskSecrets(raw));
+    // the whole text is read for secrets only when it goes to the file
+    if (basGlobal::gLogging) appendFile(MaskSecrets(raw));
 }
 
 void EndStatus() {
