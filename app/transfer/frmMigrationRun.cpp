@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <future>
 
 using namespace basMisc;
 
@@ -132,7 +133,8 @@ void frmMigration::copyRows(const catalog::Table& t, const migration::Options& o
     m_copying = t.Name;
     m_copied = 0;
     qint64 refused = 0;
-    std::vector<QVariantList> batch;
+    std::vector<QVariantList> batch, sent;   // the rows being read, the rows on their way
+    std::future<long long> inflight;
     qsizetype size = 0;
     const auto literals = [&](const QVariantList& row) {
         QStringList out;
@@ -142,12 +144,12 @@ void frmMigration::copyRows(const catalog::Table& t, const migration::Options& o
     const auto statement = [&] {
         if (!arrays) {
             QStringList tuples;
-            for (const QVariantList& row : batch) tuples << literals(row);
+            for (const QVariantList& row : sent) tuples << literals(row);
             return head + tuples.join(QStringLiteral(", "));
         }
         std::vector<std::vector<std::optional<QString>>> texts;
-        texts.reserve(batch.size());
-        for (const QVariantList& row : batch) {
+        texts.reserve(sent.size());
+        for (const QVariantList& row : sent) {
             std::vector<std::optional<QString>> r;
             r.reserve(size_t(row.size()));
             for (qsizetype i = 0; i < row.size(); ++i) r.push_back(migration::ValueText(row.at(i), types[size_t(i)]));
@@ -155,33 +157,31 @@ void frmMigration::copyRows(const catalog::Table& t, const migration::Options& o
         }
         return transfer::InsertArraysStatement(table, targets, casts, texts);
     };
-    const auto run = [&](const QString& sql) {
-        ExecuteLoggedShortened(sql, sql.left(200) + QStringLiteral(" ... [") + QString::number(batch.size()) +
-                                        QStringLiteral(" records]"));
+    const auto shown = [&](const QString& sql) {
+        return sql.left(200) + QStringLiteral(" ... [") + QString::number(sent.size()) + QStringLiteral(" records]");
     };
+    const auto run = [&](const QString& sql) { ExecuteLoggedShortened(sql, shown(sql)); };
     const auto refusedSoFar = [&] {
         ado::Recordset count = OpenLogged(QStringLiteral("SELECT pg_catalog.count(*)::pg_catalog.int4 FROM pg_temp.corvane_refused"));
         const int n = count.Fields(0).Value().toInt();
         count.Close();
         return n;
     };
-    const auto flush = [&] {
-        if (batch.empty()) return;
+    // A batch runs on the server while the next rows are read from the source; it is settled
+    // (its refused rows found) before the next is sent.
+    const auto settle = [&] {
+        if (!inflight.valid()) return;
+        inflight.get();
         if (!guarded) {
-            run(statement());
-            m_copied += qint64(batch.size());
+            m_copied += qint64(sent.size());
         } else {
-            // The batch whole; only when it is refused are its rows sent one by one.
-            run(QStringLiteral("DO ") +
-                migration::DollarQuoted(QStringLiteral("BEGIN\n") + statement() +
-                                        QStringLiteral(";\nEXCEPTION WHEN OTHERS THEN INSERT INTO pg_temp.corvane_refused VALUES (-1, SQLSTATE, SQLERRM);\nEND")));
             qint64 before = 0;
             if (refusedSoFar() > 0) {
                 ExecuteLogged(QStringLiteral("DELETE FROM pg_temp.corvane_refused"));
                 QStringList tuples;
                 QString body = QStringLiteral("BEGIN\n");
-                for (size_t i = 0; i < batch.size(); ++i) {
-                    tuples << literals(batch[i]);
+                for (size_t i = 0; i < sent.size(); ++i) {
+                    tuples << literals(sent[i]);
                     body += QStringLiteral("BEGIN ") + head + tuples.last() +
                             QStringLiteral("; EXCEPTION WHEN OTHERS THEN INSERT INTO pg_temp.corvane_refused VALUES (%1, SQLSTATE, SQLERRM); END;\n").arg(i);
                 }
@@ -201,10 +201,22 @@ void frmMigration::copyRows(const catalog::Table& t, const migration::Options& o
                 rs.Close();
                 ExecuteLogged(QStringLiteral("DELETE FROM pg_temp.corvane_refused"));
             }
-            m_copied += qint64(batch.size()) - before;
+            m_copied += qint64(sent.size()) - before;
         }
+        sent.clear();
+    };
+    const auto flush = [&] {
+        settle();
+        if (batch.empty()) return;
+        sent.swap(batch);
         batch.clear();
         size = 0;
+        // The batch whole; only when it is refused are its rows sent one by one.
+        const QString sql = guarded ? QStringLiteral("DO ") +
+                                          migration::DollarQuoted(QStringLiteral("BEGIN\n") + statement() +
+                                                                  QStringLiteral(";\nEXCEPTION WHEN OTHERS THEN INSERT INTO pg_temp.corvane_refused VALUES (-1, SQLSTATE, SQLERRM);\nEND"))
+                                    : statement();
+        inflight = ExecuteLoggedShortenedAsync(sql, shown(sql));
         // Progress within a long table, where the bar only counts tables.
         if (StatusSurface* s = basMisc::statusSurface())
             s->setPanel(1, QStringLiteral("Copying ") + t.Name + QStringLiteral(" - ") + QString::number(m_copied) + QStringLiteral(" Records"));
@@ -222,6 +234,7 @@ void frmMigration::copyRows(const catalog::Table& t, const migration::Options& o
         if (int(batch.size()) >= kBatchRows || size >= kBatchText) flush();
     }
     flush();
+    settle();
     rows.reset();
     m_copying.clear();
     if (StatusSurface* s = basMisc::statusSurface()) s->setPanel(1, QStringLiteral("Migrating database..."));
