@@ -52,7 +52,8 @@ bool ArrayBatches() { return basGlobal::gServerProfile.atLeast(9, 4); }  // unne
 QStringList ColumnCastTypes(const QString& table, const QStringList& columns) {
     // The relation the statement's bare quoted name reaches, read through the built-in catalogues.
     const QString sql =
-        QStringLiteral("SELECT a.attname, n.nspname, t.typname FROM pg_catalog.pg_attribute a "
+        QStringLiteral("SELECT a.attname, n.nspname, t.typname, t.typcategory OPERATOR(pg_catalog.<>) 'A' "
+                       "AND t.typarray OPERATOR(pg_catalog.<>) 0 FROM pg_catalog.pg_attribute a "
                        "JOIN pg_catalog.pg_type t ON t.oid OPERATOR(pg_catalog.=) a.atttypid "
                        "JOIN pg_catalog.pg_namespace n ON n.oid OPERATOR(pg_catalog.=) t.typnamespace "
                        "WHERE a.attrelid OPERATOR(pg_catalog.=) ") +
@@ -61,7 +62,8 @@ QStringList ColumnCastTypes(const QString& table, const QStringList& columns) {
     ado::Recordset rs = basMisc::OpenLogged(sql);
     QHash<QString, QString> types;
     for (; !rs.EOF_(); rs.MoveNext())
-        types.insert(rs.Fields(0).Text(), QuoteIdent(rs.Fields(1).Text()) + QLatin1Char('.') + QuoteIdent(rs.Fields(2).Text()));
+        types.insert(rs.Fields(0).Text(), QuoteIdent(rs.Fields(1).Text()) + QLatin1Char('.') + QuoteIdent(rs.Fields(2).Text()) +
+                                              (rs.Fields(3).Value().toBool() ? QStringLiteral("[]") : QString()));
     rs.Close();
     QStringList out;
     for (const QString& c : columns) {
@@ -115,7 +117,8 @@ QString InsertArraysStatement(const QString& table, const QStringList& columns, 
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const QString alias = QStringLiteral("c") + QString::number(i);
         names << QuoteIdent(columns.at(i));
-        selects << QStringLiteral("u.") + alias + QStringLiteral("::") + castTypes.at(i);
+        selects << (castTypes.at(i).endsWith(QLatin1String("[]")) ? QStringLiteral("u.") + alias
+                                                                   : QStringLiteral("u.") + alias + QStringLiteral("::") + castTypes.at(i));
         aliases << alias;
     }
     qsizetype size = 0;
@@ -127,7 +130,9 @@ QString InsertArraysStatement(const QString& table, const QStringList& columns, 
         if (i) sql += QStringLiteral(", ");
         sql += QLatin1String("pg_catalog.unnest(");
         sql += QuoteLiteral(arrays.at(i));
-        sql += QLatin1String("::pg_catalog.text[])");
+        sql += QLatin1String("::");
+        sql += castTypes.at(i).endsWith(QLatin1String("[]")) ? castTypes.at(i) : QStringLiteral("pg_catalog.text[]");
+        sql += QLatin1Char(')');
     }
     return sql + QStringLiteral(") AS u(") + aliases.join(QStringLiteral(", ")) + QLatin1Char(')');
 }

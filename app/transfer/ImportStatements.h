@@ -21,13 +21,16 @@ QString InsertBatchStatement(const QString& table, const QStringList& columns,
 
 // Whether the logged-on server takes batches as arrays (InsertArraysStatement).
 bool ArrayBatches();
-// The type each column's text is converted to, schema-qualified and quoted ("pg_catalog"."int4"),
-// as the server's catalogue gives it for the table the bare quoted name reaches; a column the
-// table lacks raises an error naming it.
+// How each column's values travel, from the server's catalogue for the table the bare quoted
+// name reaches: as an array of the column's own type when it has one ("pg_catalog"."int4"[]),
+// else (array columns) as text converted to the type ("pg_catalog"."_int4"). Schema-qualified
+// and quoted; a column the table lacks raises an error naming it.
 QStringList ColumnCastTypes(const QString& table, const QStringList& columns);
-// Several rows in one statement that the server reads as one text array per column:
-// "INSERT INTO t (a, b) SELECT u.c0::type, u.c1::type FROM ROWS FROM (pg_catalog.unnest('{..}'::
-// pg_catalog.text[]), ...) AS u(c0, c1)". A missing value (no optional) is NULL. Parsing one array is far cheaper
+// Several rows in one statement that the server reads as one array per column:
+// "INSERT INTO t (a, b) SELECT u.c0, u.c1::type FROM ROWS FROM (pg_catalog.unnest('{..}'::type[]),
+// pg_catalog.unnest('{..}'::pg_catalog.text[])) AS u(c0, c1)": a cast type ending in "[]" is the
+// array's own type, any other the type text elements are converted to. A missing value (no
+// optional) is NULL. Parsing one array is far cheaper
 // for the server than a long VALUES list, and the statement is atomic like a VALUES batch.
 QString InsertArraysStatement(const QString& table, const QStringList& columns, const QStringList& castTypes,
                               const std::vector<std::vector<std::optional<QString>>>& rows);

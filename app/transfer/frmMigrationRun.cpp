@@ -127,7 +127,7 @@ void frmMigration::copyRows(const catalog::Table& t, const migration::Options& o
         // Exact numbers travel as numerics, which a money column takes whatever its format.
         casts = transfer::ColumnCastTypes(table, targets);
         for (size_t i = 0; i < types.size(); ++i)
-            if (migration::ExactNumberType(types[i])) casts[qsizetype(i)] = QStringLiteral("pg_catalog.numeric");
+            if (migration::ExactNumberType(types[i])) casts[qsizetype(i)] = QStringLiteral("pg_catalog.numeric[]");
     }
 
     m_copying = t.Name;

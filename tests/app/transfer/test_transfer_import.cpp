@@ -115,11 +115,12 @@ TEST(ImportStatements, TextsForEachServerAndQuotedValues) {
     EXPECT_EQ(transfer::InsertBatchStatement("t", {"a", "b"}, {{"1", ""}, {"", "x'); DROP TABLE t; --"}}),
               "INSERT INTO \"t\" (\"a\", \"b\") VALUES ('1', DEFAULT), (DEFAULT, 'x''); DROP TABLE t; --')");
     // Arrays: an element's quotes and backslashes escaped for the array, then the whole array
-    // through the literal quoting; a missing value is NULL.
-    EXPECT_EQ(transfer::InsertArraysStatement("t", {"a", "b"}, {"\"pg_catalog\".\"int4\"", "\"public\".\"text\""},
+    // through the literal quoting; a missing value is NULL. An array of the column's own type,
+    // or text converted to the type.
+    EXPECT_EQ(transfer::InsertArraysStatement("t", {"a", "b"}, {"\"pg_catalog\".\"int4\"[]", "\"public\".\"text\""},
                                               {{QString("1"), QString("say \"hi\" \\ it's")}, {QString("2"), std::nullopt}}),
-              "INSERT INTO \"t\" (\"a\", \"b\") SELECT u.c0::\"pg_catalog\".\"int4\", u.c1::\"public\".\"text\" FROM ROWS FROM "
-              "(pg_catalog.unnest('{\"1\",\"2\"}'::pg_catalog.text[]), pg_catalog.unnest(E'{\"say \\\\\"hi\\\\\" \\\\\\\\ it''s\",NULL}'"
+              "INSERT INTO \"t\" (\"a\", \"b\") SELECT u.c0, u.c1::\"public\".\"text\" FROM ROWS FROM "
+              "(pg_catalog.unnest('{\"1\",\"2\"}'::\"pg_catalog\".\"int4\"[]), pg_catalog.unnest(E'{\"say \\\\\"hi\\\\\" \\\\\\\\ it''s\",NULL}'"
               "::pg_catalog.text[])) AS u(c0, c1)");
     basGlobal::gServerProfile = saved;
 }
@@ -271,13 +272,12 @@ TEST_F(Fixture, ARefusedRecordInABatchCostsOnlyItself) {
     // far fewer statements than records; the view names a batch's lines, the file has it whole
     const QStringList inserts = testenv::executed().filter(QRegularExpression("^INSERT INTO \"n\""));
     EXPECT_LT(inserts.size(), 40);
-    const QString head = "INSERT INTO \"n\" (\"id\", \"label\") SELECT u.c0::\"pg_catalog\".\"int4\", u.c1::\"pg_catalog\".\"text\" "
-                         "FROM ROWS FROM (pg_catalog.unnest('{\"301\"";
-    EXPECT_TRUE(inserts.contains(head + "}'::pg_catalog.text[]), pg_catalog.unnest('{\"row 301\"}'::pg_catalog.text[])) AS u(c0, c1)"
-                                        " [300 records from lines 301 to 600]"))
+    const QString head = "INSERT INTO \"n\" (\"id\", \"label\") SELECT u.c0, u.c1 FROM ROWS FROM (pg_catalog.unnest('{\"301\"";
+    EXPECT_TRUE(inserts.contains(head + "}'::\"pg_catalog\".\"int4\"[]), pg_catalog.unnest('{\"row 301\"}'::\"pg_catalog\".\"text\"[])) "
+                                        "AS u(c0, c1) [300 records from lines 301 to 600]"))
         << inserts.join("\n").toStdString();
     EXPECT_TRUE(log().contains("\tExecuting: " + head + ",\"302\",\"303\""));
-    EXPECT_TRUE(log().contains(",\"row 599\",\"row 600\"}'::pg_catalog.text[])) AS u(c0, c1)\r\n"));
+    EXPECT_TRUE(log().contains(",\"row 599\",\"row 600\"}'::\"pg_catalog\".\"text\"[])) AS u(c0, c1)\r\n"));
 }
 
 TEST_F(Fixture, UnquotedFilesKeepDefaultsAndRefuseFieldsWithoutAColumn) {

@@ -113,3 +113,30 @@ TEST_F(Fixture, TheProgramsOwnExportReadsBackValueForValue) {
         for (qsizetype r = 0; r < got.size(); ++r) EXPECT_EQ(got[r], expected[r]) << "row " << r;
     }
 }
+
+TEST_F(Fixture, ColumnsOfEveryKindTakeTheirValuesAndRefuseBadOnesAlone) {
+    // arrays travel as text converted to the type, the rest as arrays of their own type;
+    // lengths and domain checks hold as for a single record
+    open("imp_kinds", "CREATE DOMAIN posint AS int CHECK (VALUE > 0);"
+                      "CREATE TABLE k (id int, a int4[], d posint, v varchar(3), c \"char\", m money, t timestamptz)");
+    QByteArray data;
+    for (int i = 1; i <= 50; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const QByteArray v = i == 20 ? "abcd" : "ab";   // too long
+        const QByteArray d = i == 30 ? "-1" : n;         // fails the domain's check
+        data += "\"" + n + "\",\"{" + n + ",\"\"x\"\"}\",\"" + d + "\",\"" + v + "\",\"q\",\"12.50\",\"2024-01-02 03:04:05+00\"\n";
+    }
+    data.replace("\"\"x\"\"", "7");
+    choose(write("k.txt", data), "k", {"id", "a", "d", "v", "c", "m", "t"});
+    w->txtQuoteChar->setText("\"");
+    w->cmdImport_Click();
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_TRUE(answers.messages[0].prompt.startsWith("Data import complete. 48 records were imported")) << answers.messages[0].prompt.toStdString();
+    const QStringList b = log().split("Tuple:").mid(1);
+    ASSERT_EQ(b.size(), 2);
+    EXPECT_TRUE(b[0].contains("value too long")) << b[0].toStdString();
+    EXPECT_TRUE(b[1].contains("posint")) << b[1].toStdString();
+    EXPECT_EQ(rows("SELECT a::text, d, v, c, m::numeric, t = '2024-01-02 03:04:05+00' FROM k WHERE id = 7"),
+              QStringList({"{7,7}|7|ab|q|12.50|1"}));
+    EXPECT_EQ(rows("SELECT count(*) FROM k"), QStringList({"48"}));
+}

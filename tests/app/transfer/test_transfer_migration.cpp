@@ -179,8 +179,8 @@ TEST_F(MigrationTest, WithLoggingOnRowsAreLoggedAndNoPasswordIs) {
     EXPECT_FALSE(log.contains("Pw-s3cret!"));
     EXPECT_FALSE(testenv::logTexts().join("\n").contains("Pw-s3cret!"));
     // Each batch once, as run: its rows as one array per column.
-    EXPECT_EQ(log.count("INSERT INTO \"a\" (\"id\", \"v\") SELECT u.c0::"), 1) << log.toStdString();
-    EXPECT_EQ(log.count("pg_catalog.unnest('{\"x\"}'::pg_catalog.text[])"), 1) << log.toStdString();
+    EXPECT_EQ(log.count("INSERT INTO \"a\" (\"id\", \"v\") SELECT u.c0, u.c1 FROM ROWS FROM"), 1) << log.toStdString();
+    EXPECT_EQ(log.count("pg_catalog.unnest('{\"x\"}'::\"pg_catalog\".\"text\"[])"), 1) << log.toStdString();
     EXPECT_TRUE(log.contains("Executing: DO $corvane$"));
 }
 
