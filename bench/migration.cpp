@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         ado::Recordset rs;
         rs.Open(QStringLiteral("SELECT count(*) FROM ") + QStringLiteral("\"%1\"").arg(QString::fromUtf8(argv[3]).toLower()), basGlobal::gConnection);
         const long long rows = rs.Fields(0).Value().toLongLong();
-        std::printf("migration: %lld rows in %.2f s, %.0f rows/s\n", rows, secs, rows / secs);
+        std::printf("%lld rows in %.2f s\n", rows, secs);
     } catch (const platform::Error& e) {
         std::fprintf(stderr, "error: %s\n", qPrintable(e.Description));
         return 1;

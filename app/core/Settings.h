@@ -18,7 +18,8 @@ struct Setting {
     bool machineWide = false;   // under HKEY_LOCAL_MACHINE instead of the user's hive
 };
 
-// Values kept for each datasource under a key of their own, named after the datasource.
+// Values kept under a key of their own, one per name: a datasource, or an ADO type of the
+// migration's type map.
 struct PerDatasource {
     const char* key;   // below SettingsKey
 };
@@ -47,6 +48,7 @@ inline const Setting TerminalEmulator{"Terminal Emulator", &DefaultTerminalEmula
 inline const Setting PsqlPath{"Psql Path", [] { return QVariant(QStringLiteral("psql")); }, true};  // machine-wide
 inline const PerDatasource DbServers{"db Servers"};   // the host psql reaches each datasource's server on
 inline const PerDatasource DbNames{"db Names"};       // the database psql opens for each datasource
+inline const PerDatasource TypeMapTypes{"Type Map"};  // the migration's type for each ADO type name (TypeMap.h)
 } // namespace settings
 
 // The value as text; the default (as text) when missing, "Not Found" when the default is empty.

@@ -33,6 +33,13 @@ long long ExecuteLoggedShortened(const QString& sql, const QString& shown) {
     return basGlobal::gConnection.Execute(sql);
 }
 
+std::future<long long> ExecuteLoggedShortenedAsync(const QString& sql, const QString& shown) {
+    CheckStatementText(sql);
+    LogLineShortened(QStringLiteral("Executing: ") + sql, QStringLiteral("Executing: ") + shown);
+    ado::Connection c = basGlobal::gConnection;
+    return std::async(std::launch::async, [c, sql]() mutable { return c.Execute(sql); });
+}
+
 ado::Recordset OpenLogged(const QString& sql, int cursorType, int lockType) {
     LogExecuting(sql);
     return OpenUnlogged(sql, cursorType, lockType);

@@ -4,6 +4,7 @@
 // makes is also shown in the SQL view and handed to the revision log.
 #include "platform/ado/Ado.h"
 #include <QString>
+#include <future>
 
 namespace basMisc {
 
@@ -20,6 +21,10 @@ long long ExecuteLogged(const QString& sql);
 // Runs a statement of many rows (an import's batch of records): the log file gets its whole
 // text, the log view `shown` after "Executing: ".
 long long ExecuteLoggedShortened(const QString& sql, const QString& shown);
+// The same, run on a worker thread while the caller goes on (reading the next rows of a
+// file, say); the future gives the rows changed or raises the statement's error. The caller
+// sends nothing else on the connection until it has the result.
+std::future<long long> ExecuteLoggedShortenedAsync(const QString& sql, const QString& shown);
 // Opens a query, forward-only and read-only unless told otherwise.
 ado::Recordset OpenLogged(const QString& sql, int cursorType = ado::adOpenForwardOnly,
                           int lockType = ado::adLockReadOnly);

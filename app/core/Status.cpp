@@ -46,16 +46,16 @@ QString visible(const QString& text) {
 // Opened, appended and closed for every write; a file that cannot be written must not stop
 // the operation being logged. Each line is written as it comes, so a statement of megabytes
 // is not copied again into one buffer.
-void writeLines(const QString& prefix, const QStringList& lines) {
-    if (basGlobal::gLogFile.isEmpty()) return;
+// Whether every line reached the file; a file that cannot be written must not stop the
+// operation being logged.
+bool writeLines(const QString& prefix, const QStringList& lines) {
+    if (basGlobal::gLogFile.isEmpty()) return false;
     QFile f(basGlobal::gLogFile);
     // Made readable by its owner alone, like the settings hives: it holds every statement run.
-    if (!f.open(QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return;
-    for (const QString& l : lines) {
-        f.write(prefix.toUtf8());
-        f.write(visible(MaskSecrets(l)).toUtf8());
-        f.write("\r\n");
-    }
+    if (!f.open(QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return false;
+    QByteArray out;
+    for (const QString& l : lines) out += prefix.toUtf8() + visible(MaskSecrets(l)).toUtf8() + "\r\n";
+    return f.write(out) == out.size();
 }
 
 void appendFile(const QString& text) {
@@ -121,7 +121,7 @@ QString SecondsText(double seconds) {
     return s;
 }
 
-void AppendLogFile(const QStringList& lines) { writeLines(QString(), lines); }
+bool AppendLogFile(const QStringList& lines) { return writeLines(QString(), lines); }
 
 void BeginStatus(const QString& raw) {
     const QString text = visible(MaskSecrets(raw));
@@ -142,7 +142,8 @@ void LogLine(const QString& raw) {
 
 void LogLineShortened(const QString& raw, const QString& shown) {
     appendView(MaskSecrets(shown));
-    appendFile(MaskSecrets(raw));
+    // the whole text is read for secrets only when it goes to the file
+    if (basGlobal::gLogging) appendFile(MaskSecrets(raw));
 }
 
 void EndStatus() {

@@ -32,8 +32,9 @@ QString ShownText(const QString& text, qsizetype limit = ShownLimit, int lines =
 QString LogViewText();
 void ClearLogView();                      // when the main window closes
 
-// Appends lines to the log file whatever the logging setting (the error report does).
-void AppendLogFile(const QStringList& lines);
+// Appends lines to the log file whatever the logging setting (the error report does), control
+// characters escaped as on every log line; false when the file could not be written.
+bool AppendLogFile(const QStringList& lines);
 
 // The elapsed seconds of the open status in its shortest form ("0.05", "2", "12.5").
 QString ElapsedText();

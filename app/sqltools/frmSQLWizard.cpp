@@ -1,4 +1,5 @@
 #include "frmSQLWizard.h"
+#include "WizardPages.h"
 #include <QAbstractItemView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -491,25 +492,10 @@ void frmSQLWizard::Form_Load() {
     }, [] { EndStatus(); });
 }
 
-void frmSQLWizard::showPage(int page) {
-    bTabNav = true;
-    tabWizard->setCurrentIndex(page);
-    // No change event comes when the page already shows.
-    bTabNav = false;
-}
+void frmSQLWizard::showPage(int page) { wizard::ShowPage(tabWizard, bTabNav, page); }
 
-void frmSQLWizard::tabWizard_Click(int previousTab) {
-    if (bTabNav || bTabRevert) {
-        bTabNav = false;
-        bTabRevert = false;
-        return;
-    }
-    // The user picked a page header: only Next and Previous change the step.
-    bTabRevert = true;
-    tabWizard->setCurrentIndex(previousTab);
-    bTabNav = false;
-    bTabRevert = false;
-}
+// The user picked a page header: only Next and Previous change the step.
+void frmSQLWizard::tabWizard_Click(int previousTab) { wizard::GuardPage(tabWizard, bTabNav, bTabRevert, previousTab); }
 
 void frmSQLWizard::cmdNext_Click() {
     platform::trap(kWhere + QStringLiteral("cmdNext_Click"), [&] {

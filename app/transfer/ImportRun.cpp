@@ -1,13 +1,12 @@
 #include "ImportRun.h"
 #include "ImportFile.h"
 #include "ImportStatements.h"
-#include "Secrets.h"
+#include "Status.h"
 #include "Statements.h"
 #include "basGlobal.h"
 #include "platform/err/Err.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <algorithm>
 
 namespace transfer {
@@ -43,6 +42,8 @@ void ImportRun::run() {
     f.valueMark = decoder.valueMark();
     // Multi-row VALUES came with 8.2; older servers get one statement per record.
     m_batches = basGlobal::gServerProfile.atLeast(8, 2);
+    m_arrays = ArrayBatches();
+    if (m_arrays) m_castTypes = ColumnCastTypes(m_job.table, m_job.columns);
     m_bytesTotal = file.size();
     m_batchLimit = std::max(1, batchRows);
 
@@ -74,7 +75,7 @@ void ImportRun::run() {
 
         // A refused record's block counts the records inserted before it: send those first.
         const auto refuse = [this](auto&& write) {
-            flush();
+            drain();
             write();
         };
         if (pastEnd) {
@@ -94,8 +95,12 @@ void ImportRun::run() {
             } else if (std::all_of(values->begin(), values->end(), [](const QString& v) { return v.isEmpty(); })) {
                 refuse([&] { recordError(kBadRecord, QStringLiteral("The record holds no values to import."), text, first); });
             } else {
+                QByteArray filled(columns, '\0');
+                for (int i = 0; i < columns; ++i) filled[i] = values->at(i).isEmpty() ? '\0' : '\1';
+                // A batch of arrays fills the same columns in every record.
+                if (m_arrays && !m_pending.empty() && m_pending.front().filled != filled) flush();
                 m_pendingChars += text.size() + 16 * columns;
-                m_pending.push_back({std::move(*values), std::move(text), first});
+                m_pending.push_back({std::move(*values), std::move(text), first, std::move(filled)});
                 if (!m_batches || int(m_pending.size()) >= m_batchLimit || m_pendingChars >= batchChars) {
                     flush();
                     tick(false);
@@ -104,42 +109,106 @@ void ImportRun::run() {
         }
     }
     m_stopped = !atEnd;
-    flush();
+    drain();
     m_bytesRead = file.position();
     tick(true);
 }
 
 void ImportRun::flush() {
+    settle();
     if (m_pending.empty()) return;
+    m_sent.swap(m_pending);
+    m_pending.clear();
+    m_pendingChars = 0;
+    if (m_sent.size() == 1) {
+        insertOne(m_sent.front());
+        m_sent.clear();
+        return;
+    }
+    QString shown;
+    const QString sql = batchStatement(0, m_sent.size(), &shown);
+    m_inflight = basMisc::ExecuteLoggedShortenedAsync(sql, shown);
+}
+
+void ImportRun::settle() {
+    if (!m_inflight.valid()) return;
     const qint64 errorsBefore = m_errors;
-    insertRange(0, m_pending.size());
+    try {
+        m_inflight.get();
+        m_imported += qint64(m_sent.size());
+    } catch (const platform::Error& e) {
+        if (basGlobal::gConnection.LinkLost() || !basGlobal::gConnection.IsOpen()) {
+            m_sent.clear();
+            connectionLost(e);
+        }
+        // Nothing of the statement stayed: find the refused records by halves, in file order.
+        const size_t mid = m_sent.size() / 2;
+        insertRange(0, mid);
+        insertRange(mid, m_sent.size());
+    }
     // A refused batch is sent again in halves; where refusals are many (a wrong column
     // order, say) smaller batches waste less, and clean ones grow back to the full size.
     if (m_errors > errorsBefore) m_batchLimit = std::max(1, m_batchLimit / 8);
     else m_batchLimit = std::min(batchRows, m_batchLimit * 2);
-    m_pending.clear();
-    m_pendingChars = 0;
+    m_sent.clear();
 }
 
-void ImportRun::insertRange(size_t from, size_t to) {
-    if (to - from == 1) {
-        insertOne(m_pending[from]);
-        return;
+QString ImportRun::batchStatement(size_t from, size_t to, QString* shown) const {
+    const QString lines = QStringLiteral(" [") + QString::number(to - from) + QStringLiteral(" records from lines ") +
+                          QString::number(m_sent[from].line) + QStringLiteral(" to ") +
+                          QString::number(m_sent[to - 1].line) + QLatin1Char(']');
+    if (m_arrays) {
+        // Only the columns these records fill: the others take their defaults.
+        QStringList columns, types;
+        std::vector<int> used;
+        const QByteArray& filled = m_sent[from].filled;
+        for (int i = 0; i < filled.size(); ++i)
+            if (filled[i]) {
+                used.push_back(i);
+                columns << m_job.columns.at(i);
+                types << m_castTypes.at(i);
+            }
+        // One array per column, straight from the records.
+        QStringList arrays, firsts;
+        for (int i : used) {
+            qsizetype size = 2;
+            for (size_t r = from; r < to; ++r) size += m_sent[r].values.at(i).size() + 3;
+            QString array;
+            array.reserve(size + size / 16);
+            array += QLatin1Char('{');
+            for (size_t r = from; r < to; ++r) {
+                if (r != from) array += QLatin1Char(',');
+                AppendArrayElement(array, QStringView(m_sent[r].values.at(i)));
+                if (r == from) firsts << array + QLatin1Char('}');
+            }
+            array += QLatin1Char('}');
+            arrays << array;
+        }
+        // The view shows the statement with the first record only; laying out thousands of
+        // values again on every batch would cost more than sending them.
+        *shown = InsertArraysStatement(m_job.table, columns, types, firsts) + lines;
+        return InsertArraysStatement(m_job.table, columns, types, arrays);
     }
     std::vector<QStringList> rows;
     rows.reserve(to - from);
-    for (size_t i = from; i < to; ++i) rows.push_back(m_pending[i].values);
-    // The view shows the batch's first row and which records it holds; laying out thousands
-    // of values again on every batch would cost more than sending them.
-    const QString shown = InsertBatchStatement(m_job.table, m_job.columns, {rows.front()}) + QStringLiteral(", ... [") +
-                          QString::number(to - from) + QStringLiteral(" records from lines ") +
-                          QString::number(m_pending[from].line) + QStringLiteral(" to ") +
-                          QString::number(m_pending[to - 1].line) + QLatin1Char(']');
+    for (size_t i = from; i < to; ++i) rows.push_back(m_sent[i].values);
+    *shown = InsertBatchStatement(m_job.table, m_job.columns, {rows.front()}) + QStringLiteral(", ...") + lines;
+    return InsertBatchStatement(m_job.table, m_job.columns, rows);
+}
+
+void ImportRun::insertRange(size_t from, size_t to) {
+    if (to == from) return;
+    if (to - from == 1) {
+        insertOne(m_sent[from]);
+        return;
+    }
+    QString shown;
+    const QString sql = batchStatement(from, to, &shown);
     try {
-        basMisc::ExecuteLoggedShortened(InsertBatchStatement(m_job.table, m_job.columns, rows), shown);
+        basMisc::ExecuteLoggedShortened(sql, shown);
         m_imported += qint64(to - from);
-    } catch (const platform::Error&) {
-        // Nothing of the statement stayed: find the refused records by halves, in file order.
+    } catch (const platform::Error& e) {
+        if (basGlobal::gConnection.LinkLost() || !basGlobal::gConnection.IsOpen()) connectionLost(e);
         const size_t mid = from + (to - from) / 2;
         insertRange(from, mid);
         insertRange(mid, to);
@@ -152,9 +221,19 @@ bool ImportRun::insertOne(const Pending& p) {
         ++m_imported;
         return true;
     } catch (const platform::Error& e) {
+        if (basGlobal::gConnection.LinkLost() || !basGlobal::gConnection.IsOpen()) connectionLost(e);
         recordError(e.Number, e.Description, p.text, p.line);
         return false;
     }
+}
+
+void ImportRun::connectionLost(const platform::Error& e) const {
+    // Every later statement would fail the same way: the run ends here, with the cause.
+    platform::Error lost(e.Number, QStringLiteral("The import ended: connection lost after record ") + QString::number(m_imported) +
+                                       QStringLiteral(".\r\n") + e.Description,
+                         e.Source);
+    lost.SQLState = e.SQLState;
+    throw lost;
 }
 
 void ImportRun::parseError(const QString& message, qsizetype expected, qsizetype found, const QString& text, qint64 line) {
@@ -171,12 +250,10 @@ void ImportRun::recordError(qint32 number, const QString& description, const QSt
 
 void ImportRun::writeBlock(const QStringList& lines) {
     ++m_errors;
-    // Written whatever the logging setting says: the log file is where refused records go.
-    // A block that cannot be written stops the run, so no refusal goes unrecorded.
-    QFile log(basGlobal::gLogFile);
-    QByteArray out;
-    for (const QString& l : lines) out += basMisc::MaskSecrets(l).toUtf8() + "\r\n";
-    if (basGlobal::gLogFile.isEmpty() || !log.open(QIODevice::Append) || log.write(out) != out.size()) {
+    // Written whatever the logging setting says: the log file is where refused records go,
+    // escaped like every log line so that a record cannot forge lines of its own. A block that
+    // cannot be written stops the run, so no refusal goes unrecorded.
+    if (!basMisc::AppendLogFile(lines)) {
         m_logFailed = true;
         m_stopRequested = true;
     }

@@ -28,10 +28,22 @@ QString ColumnType(const catalog::Column& c, const QString& mapped, bool* tooLon
     return mapped;
 }
 
-bool PlainTypeName(const QString& type) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*( ?[.]? ?[A-Za-z_][A-Za-z0-9_$]*)*(\\[\\])?$"));
-    return plain.match(type).hasMatch();
+std::optional<TypeName> ParseTypeName(const QString& type) {
+    static const QRegularExpression re(QStringLiteral(
+        "^(?:((?:[A-Za-z_][A-Za-z0-9_$]*|\"[^\"]+\")\\.)?([A-Za-z_][A-Za-z0-9_$]*|\"[^\"]+\")|"
+        "(double precision|character varying|bit varying|(?:timestamp|time) with(?:out)? time zone))"
+        "(\\([0-9]{1,4}(?:,[0-9]{1,4})?\\))?(\\[\\])?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(type.trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    TypeName t;
+    t.name = (m.capturedLength(3) ? m.captured(3) : m.captured(1) + m.captured(2)) +
+             m.captured(5);
+    t.modifiers = m.captured(4);
+    return t;
 }
+
+bool PlainTypeName(const QString& type) { return ParseTypeName(type).has_value(); }
 
 QString ColumnDefinition(const catalog::Column& c, const QString& type, const Options& o) {
     QString d = QuoteIdent(ColumnName(c.Name, o)) + QLatin1Char(' ') + type;
@@ -125,35 +137,62 @@ QString dateText(const QDate& d) {
     return QStringLiteral("%1-%2-%3").arg(d.year(), 4, 10, QLatin1Char('0')).arg(d.month(), 2, 10, QLatin1Char('0')).arg(d.day(), 2, 10, QLatin1Char('0'));
 }
 
-bool exactType(int t) { return t == ado::adCurrency || t == ado::adDecimal || t == ado::adNumeric; }
-
 } // namespace
 
-QString ValueLiteral(const QVariant& v, int adoType) {
-    if (v.isNull()) return QStringLiteral("NULL");
+bool ExactNumberType(int t) { return t == ado::adCurrency || t == ado::adDecimal || t == ado::adNumeric; }
+
+namespace {
+bool plainNumber(const QString& s) {
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    return number.match(s).hasMatch();
+}
+} // namespace
+
+std::optional<QString> ValueText(const QVariant& v, int adoType) {
+    if (v.isNull()) return std::nullopt;
     switch (v.typeId()) {
-    case QMetaType::Bool: return v.toBool() ? QStringLiteral("'1'") : QStringLiteral("'0'");
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong: return QString::number(v.toLongLong());
-    case QMetaType::Double: return adoType == ado::adSingle ? shortest(float(v.toDouble())) : shortest(v.toDouble());
-    case QMetaType::Float: return shortest(v.toFloat());
-    case QMetaType::QDate: return QLatin1Char('\'') + dateText(v.toDate()) + QLatin1Char('\'');
-    case QMetaType::QTime: return QLatin1Char('\'') + timeText(v.toTime()) + QLatin1Char('\'');
+    case QMetaType::Double: {
+        QString s = adoType == ado::adSingle ? shortest(float(v.toDouble())) : shortest(v.toDouble());
+        if (s.startsWith(QLatin1Char('\''))) s = s.mid(1, s.size() - 2);
+        return s;
+    }
+    case QMetaType::Float: {
+        QString s = shortest(v.toFloat());
+        if (s.startsWith(QLatin1Char('\''))) s = s.mid(1, s.size() - 2);
+        return s;
+    }
+    case QMetaType::QDate: return dateText(v.toDate());
+    case QMetaType::QTime: return timeText(v.toTime());
     case QMetaType::QDateTime: {
         const QDateTime t = v.toDateTime();
-        return QLatin1Char('\'') + dateText(t.date()) + QLatin1Char(' ') + timeText(t.time()) + QLatin1Char('\'');
+        return dateText(t.date()) + QLatin1Char(' ') + timeText(t.time());
     }
-    case QMetaType::QByteArray: return QuoteLiteral(QStringLiteral("\\x") + QString::fromLatin1(v.toByteArray().toHex()));
+    case QMetaType::QByteArray: return QStringLiteral("\\x") + QString::fromLatin1(v.toByteArray().toHex());
+    default: return v.toString();
+    }
+}
+
+QString ValueLiteral(const QVariant& v, int adoType) {
+    const std::optional<QString> text = ValueText(v, adoType);
+    if (!text) return QStringLiteral("NULL");
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return *text;
+    case QMetaType::Double:
+    case QMetaType::Float: return plainNumber(*text) || text->contains(QLatin1Char('e')) ? *text : QuoteLiteral(*text);
     default: break;
     }
-    const QString s = v.toString();
     // Exact numbers go as numbers (a money column then takes them whatever the server's
     // currency format), but only when they are nothing but a number.
-    static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
-    if (exactType(adoType) && number.match(s).hasMatch()) return s;
-    return QuoteLiteral(s);
+    if (v.typeId() != QMetaType::Bool && ExactNumberType(adoType) && plainNumber(*text)) return *text;
+    return QuoteLiteral(*text);
 }
 
 QString InsertHead(const QString& table, const QStringList& fields, const Options& o) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
 namespace migration {
 
@@ -21,8 +22,16 @@ QString ColumnName(const QString& source, const Options& o);
 // The column's type from the mapped one: char-like types get their size (8089 and more
 // become text, `tooLong` is then set), numeric gets precision and scale.
 QString ColumnType(const catalog::Column& c, const QString& mapped, bool* tooLong = nullptr);
-// Whether a type text from the map is a type name and nothing more ("int4", "double
-// precision", "pg_catalog.text", "int4[]"), so it cannot change what the statement does.
+// A type text from the map cut into its parts when it is one type name and nothing more: a
+// name, optionally schema-qualified ("pg_catalog.text"), or one of the standard names of
+// several words ("double precision"), with an optional length or precision and scale
+// ("varchar(20)", "numeric(19,4)") and an optional "[]". Anything else ("int REFERENCES t",
+// "text DEFAULT session_user") gives nothing, so it cannot change what the statement does.
+struct TypeName {
+    QString name;        // what the server resolves: the name and its "[]"
+    QString modifiers;   // "(20)", "(19,4)" or empty
+};
+std::optional<TypeName> ParseTypeName(const QString& type);
 bool PlainTypeName(const QString& type);
 // One column definition as the column list holds it (without the ", " that follows).
 QString ColumnDefinition(const catalog::Column& c, const QString& type, const Options& o);
@@ -43,6 +52,10 @@ QString AddForeignKey(const QString& table, const catalog::Key& k, const Options
 // A value as an SQL literal for a column of the field's ADO type: NULL, a number, or a quoted
 // text, date, time, timestamp or bytea literal.
 QString ValueLiteral(const QVariant& v, int adoType);
+// The same value as the text the server reads it from; nothing for NULL.
+std::optional<QString> ValueText(const QVariant& v, int adoType);
+// Whether values of the ADO type are exact numbers (currency, decimal, numeric).
+bool ExactNumberType(int adoType);
 // "INSERT INTO t (cols) VALUES " and the tuples, one per row.
 QString InsertHead(const QString& table, const QStringList& fields, const Options& o);
 QString Tuple(const QStringList& literals);

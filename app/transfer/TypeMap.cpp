@@ -1,5 +1,5 @@
 #include "TypeMap.h"
-#include "utilities/KxUtils.h"
+#include "Settings.h"
 #include <algorithm>
 #include <array>
 
@@ -74,12 +74,12 @@ QString TypeMapDefault(const QString& name) {
 
 QString TypeMapRead(const QString& name) {
     const QString fallback = TypeMapDefault(name);
-    const QString stored = KxUtils::instance().RegRead(KxUtils::HKEY_CURRENT_USER, TypeMapKey, name, fallback);
+    const QString stored = ReadSetting(settings::TypeMapTypes, name, fallback);
     return stored.trimmed().isEmpty() ? fallback : stored;
 }
 
 void TypeMapWrite(const QString& name, const QString& type) {
-    KxUtils::instance().RegWrite(KxUtils::HKEY_CURRENT_USER, TypeMapKey, name, KxUtils::ValString, type);
+    WriteSetting(settings::TypeMapTypes, name, type);
 }
 
 QString TypeMapLookup(int adoCode) {

@@ -12,7 +12,6 @@
 
 namespace basMisc {
 
-inline const QString TypeMapKey = QStringLiteral("Software\\Corvane\\Type Map");
 
 struct TypeMapEntry {
     const char* name;        // the registry value name, also the window row's label

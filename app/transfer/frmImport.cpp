@@ -3,6 +3,7 @@
 #include "ImportStatements.h"
 #include "Statements.h"
 #include "Status.h"
+#include "WizardPages.h"
 #include "StatusSurface.h"
 #include "basGlobal.h"
 #include "platform/err/Err.h"
@@ -103,11 +104,7 @@ frmImport::frmImport(QWidget* parent) : QWidget(parent) {
     tabWizard->tabBar()->setMaximumHeight(tw(100) + 4);  // a low strip: pages are told apart by content
     buildPage0(page0);
     buildPage1(page1);
-    connect(tabWizard, &QTabWidget::currentChanged, this, [this](int index) {
-        const int previous = m_shownTab;
-        m_shownTab = index;
-        tabWizard_Click(previous);
-    });
+    wizard::ConnectPages(tabWizard, this, [this](int previous) { tabWizard_Click(previous); });
 
     cmdPrevious = button(QStringLiteral("cmdPrevious"), QStringLiteral("&Previous"), QStringLiteral("Move back a stage"), this);
     cmdNext = button(QStringLiteral("cmdNext"), QStringLiteral("&Next"), QStringLiteral("Move forward a stage"), this);
@@ -323,9 +320,7 @@ void frmImport::Form_Load() {
             basMisc::EndStatus();
         },
         [] { basMisc::EndStatus(); });
-    bTabNav = true;
-    tabWizard->setCurrentIndex(0);
-    bTabNav = false;
+    wizard::ShowPage(tabWizard, bTabNav, 0);
     cmdPrevious->setEnabled(false);
     cmdImport->setEnabled(false);
     // the file is what the wizard asks first, not the page strip
@@ -407,7 +402,7 @@ void frmImport::cmdNext_Click() {
         lstOColumns->clear();
         for (int i = 0; i < lstColumns->count(); ++i)
             if (lstColumns->item(i)->checkState() == Qt::Checked) lstOColumns->addItem(lstColumns->item(i)->text());
-        tabWizard->setCurrentIndex(1);
+        wizard::ShowPage(tabWizard, bTabNav, 1);
         cmdImport->setEnabled(true);
         cmdPrevious->setEnabled(true);
         cmdNext->setEnabled(false);
@@ -421,20 +416,13 @@ void frmImport::cmdPrevious_Click() {
         cmdImport->setEnabled(false);
         cmdPrevious->setEnabled(false);
         cmdNext->setEnabled(true);
-        tabWizard->setCurrentIndex(0);
+        wizard::ShowPage(tabWizard, bTabNav, 0);
     });
 }
 
 void frmImport::tabWizard_Click(int previousTab) {
-    platform::trap(QStringLiteral("frmImport, tabWizard_Click"), [&] {
-        if (bTabNav || bTabRevert) {
-            bTabNav = bTabRevert = false;
-            return;
-        }
-        bTabRevert = true;
-        tabWizard->setCurrentIndex(previousTab);
-        bTabNav = false;
-    });
+    platform::trap(QStringLiteral("frmImport, tabWizard_Click"),
+                   [&] { wizard::GuardPage(tabWizard, bTabNav, bTabRevert, previousTab); });
 }
 
 void frmImport::cmdUp_Click() {
@@ -584,6 +572,9 @@ void frmImport::runImport(transfer::ImportJob job) {
     m_run = nullptr;
     run->deleteLater();
     if (ran) basMisc::EndStatus();
+    // A lost session was reported with the count and the offer to log on again: that box is
+    // the run's last word.
+    if (!ran && (basGlobal::gConnection.LinkLost() || !basGlobal::gConnection.IsOpen())) return;
 
     QString text = QStringLiteral("Data import ") + (stopped ? QStringLiteral("stopped. ") : QStringLiteral("complete. ")) +
                    QString::number(imported) + QStringLiteral(" records were imported from ") + file;

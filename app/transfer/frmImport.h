@@ -101,6 +101,5 @@ private:
     std::optional<transfer::ImportJob> readSettings();
     void runImport(transfer::ImportJob job);
 
-    int m_shownTab = 0;
     QPointer<transfer::ImportRun> m_run;
 };

@@ -1,6 +1,7 @@
 #include "frmMigration.h"
 #include "SqlHelpers.h"
 #include "Status.h"
+#include "WizardPages.h"
 #include "basGlobal.h"
 #include "frmTypeMap.h"
 #include "platform/err/Err.h"
@@ -194,11 +195,7 @@ frmMigration::frmMigration(QWidget* parent) : QWidget(parent) {
     outer->addWidget(picStrip);
     outer->addLayout(right);
 
-    connect(tabWizard, &QTabWidget::currentChanged, this, [this](int now) {
-        const int before = m_page;
-        m_page = now;
-        tabWizard_Click(before);
-    });
+    wizard::ConnectPages(tabWizard, this, [this](int before) { tabWizard_Click(before); });
     connect(optType[0], &QRadioButton::clicked, this, [this] { optType_Click(0); });
     connect(optType[1], &QRadioButton::clicked, this, [this] { optType_Click(1); });
     connect(cmdBrowse, &QPushButton::clicked, this, &frmMigration::cmdBrowse_Click);
@@ -240,24 +237,10 @@ void frmMigration::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
-void frmMigration::showPage(int page) {
-    bTabNav = true;
-    tabWizard->setCurrentIndex(page);
-    bTabNav = false;
-}
+void frmMigration::showPage(int page) { wizard::ShowPage(tabWizard, bTabNav, page); }
 
-void frmMigration::tabWizard_Click(int previousTab) {
-    if (bTabNav || bTabRevert) {
-        bTabNav = false;
-        bTabRevert = false;
-        return;
-    }
-    // A click on a page header: only the buttons change the page.
-    bTabRevert = true;
-    tabWizard->setCurrentIndex(previousTab);
-    bTabNav = false;
-    bTabRevert = false;
-}
+// A click on a page header: only the buttons change the page.
+void frmMigration::tabWizard_Click(int previousTab) { wizard::GuardPage(tabWizard, bTabNav, bTabRevert, previousTab); }
 
 void frmMigration::optType_Click(int index) {
     platform::trap(kWhere + QStringLiteral("optType_Click"), [&] {
@@ -373,6 +356,7 @@ void frmMigration::Load_ForeignKeys() {
 }
 
 void frmMigration::cmdNext_Click() {
+    if (m_running) return;  // while a run goes only Stop and the type map act
     platform::trap(kWhere + QStringLiteral("cmdNext_Click"), [&] {
         const auto go = [&](int page, bool migrate, bool next, bool previous) {
             showPage(page);
@@ -404,6 +388,7 @@ void frmMigration::cmdNext_Click() {
 }
 
 void frmMigration::cmdPrevious_Click() {
+    if (m_running) return;
     platform::trap(kWhere + QStringLiteral("cmdPrevious_Click"), [&] {
         const auto go = [&](int page, bool previous) {
             showPage(page);
@@ -422,19 +407,22 @@ void frmMigration::cmdPrevious_Click() {
 }
 
 void frmMigration::cmdMigrate_Click() {
+    if (m_running) return;
     platform::trap(kWhere + QStringLiteral("cmdMigrate_Click"), [&] {
         bTabNav = true;
         cmdNext->hide();
         cmdPrevious->hide();
         cmdMigrate->hide();
+        // shown disabled: the run enables it, and binds it to Escape, when it ends normally
+        cmdOK->setEnabled(false);
         cmdOK->show();
-        cmdOK->setShortcut(QKeySequence(Qt::Key_Escape));
         showPage(4);
         Migrate_Data();
     });
 }
 
 void frmMigration::cmdOK_Click() {
+    if (m_running || !cmdOK->isEnabled()) return;
     platform::trap(kWhere + QStringLiteral("cmdOK_Click"), [&] {
         txtStatus->clear();
         bTabNav = true;

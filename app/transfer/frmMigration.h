@@ -4,6 +4,7 @@
 // run itself (Migrate_Data), which creates everything in the connected database.
 #include "MigrationText.h"
 #include "platform/catalog/Catalog.h"
+#include <QHash>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -92,14 +93,27 @@ private:
     void showPage(int page);
     void statusLine(const QString& text);
     migration::Options options() const;
+    // The steps of a run, each in its own transaction (a table whose rows are copied is
+    // created and filled in one, so a stop or a failure leaves no half-made table behind).
+    void startRun();
+    void migrateTable(const QString& name, bool copy);
+    QStringList columnDefinitions(const catalog::Table& t, const migration::Options& o, bool* largeObjects);
+    void createTable(const catalog::Table& t, const QStringList& definitions, const migration::Options& o);
     void copyRows(const catalog::Table& t, const migration::Options& o);
+    void createIndexes(const catalog::Table& t);
+    void createForeignKeys();
+    void finishRun(qint64 elapsedMs);
+    // The type a column is created with, once the server knows it as one type name.
+    QString resolvedType(const QString& column, const QString& type);
     void checkStop();
 
     std::unique_ptr<catalog::Source> m_source;
     bool bTabNav = false;
     bool bTabRevert = false;
-    int m_page = 0;
     bool m_running = false;
     bool m_stop = false;
     bool m_inStatusChange = false;
+    QHash<QString, QString> m_resolvedTypes;   // per run: a type text and what it resolved to
+    QString m_copying;                         // the table whose rows are being copied
+    qint64 m_copied = 0;                       // and how many of them are in
 };

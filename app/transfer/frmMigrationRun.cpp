@@ -1,9 +1,11 @@
 // The migration run: tables with their primary keys, the rows in batches, the indexes, then
 // the foreign keys, each step in a transaction of its own so that a failure undoes only the
-// step it happened in.
+// step it happened in. A table whose rows are copied is created and filled in one step.
+#include "ImportStatements.h"
 #include "MigrationInputBlock.h"
 #include "MigrationText.h"
 #include "SqlHelpers.h"
+#include "SqlText.h"
 #include "Statements.h"
 #include "Status.h"
 #include "StatusSurface.h"
@@ -20,13 +22,14 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <future>
 
 using namespace basMisc;
 
 namespace {
 
 // Rows go to the server in multi-row statements of this many rows (or this much text).
-constexpr int kBatchRows = 500;
+constexpr int kBatchRows = 2000;
 constexpr qsizetype kBatchText = 4 << 20;
 
 const QString kStopped = QStringLiteral("The migration was stopped by the user.");
@@ -34,15 +37,13 @@ constexpr qint32 kStopNumber = -1;
 
 bool binaryCode(int code) { return code == ado::adVarBinary || code == ado::adLongVarBinary; }
 
-// Runs a batch's statement as the log setting asks: with logging on, the statement goes to
-// the log file as it is and again as run.
-void runRows(const QString& sql) {
-    if (basGlobal::gLogging) {
-        WriteLogFile(sql);
-        ExecuteLogged(sql);
-    } else {
-        basGlobal::gConnection.Execute(sql);
-    }
+bool sessionEnded() { return basGlobal::gConnection.LinkLost() || !basGlobal::gConnection.IsOpen(); }
+
+platform::Error typeError(const QString& column, const QString& type, const QString& why) {
+    return platform::Error(platform::err::InvalidArgument,
+                           QStringLiteral("The type map gives the column ") + column + QStringLiteral(" the type '") + type +
+                               QStringLiteral("', ") + why,
+                           QStringLiteral("frmMigration"));
 }
 
 } // namespace
@@ -52,94 +53,193 @@ void frmMigration::checkStop() {
     if (m_stop) throw platform::Error(kStopNumber, kStopped, QStringLiteral("frmMigration"));
 }
 
+QString frmMigration::resolvedType(const QString& column, const QString& type) {
+    const auto known = m_resolvedTypes.constFind(type);
+    if (known != m_resolvedTypes.constEnd()) return *known;
+    const std::optional<migration::TypeName> parts = migration::ParseTypeName(type);
+    if (!parts) throw typeError(column, type, QStringLiteral("which is not a type name."));
+    // The server names the type; the column is created with the type it found, written with
+    // its schema, so the statement means that type whatever the search path holds.
+    QString resolved = type;
+    if (basGlobal::gServerProfile.atLeast(9, 4)) {
+        ado::Recordset rs = OpenLogged(
+            QStringLiteral("SELECT n.nspname, t.typname FROM pg_catalog.pg_type t JOIN pg_catalog.pg_namespace n "
+                           "ON n.oid OPERATOR(pg_catalog.=) t.typnamespace WHERE t.oid OPERATOR(pg_catalog.=) pg_catalog.to_regtype(") +
+            QuoteLiteral(parts->name) + QLatin1Char(')'));
+        if (rs.EOF_()) throw typeError(column, type, QStringLiteral("which the server does not know."));
+        resolved = QuoteIdent(rs.Fields(0).Text()) + QLatin1Char('.') + QuoteIdent(rs.Fields(1).Text()) + parts->modifiers;
+        rs.Close();
+    }
+    m_resolvedTypes.insert(type, resolved);
+    return resolved;
+}
+
+QStringList frmMigration::columnDefinitions(const catalog::Table& t, const migration::Options& o, bool* largeObjects) {
+    QStringList definitions;
+    *largeObjects = false;
+    for (const catalog::Column& c : t.Columns) {
+        bool tooLong = false;
+        const QString type = migration::ColumnType(c, TypeMapLookup(c.Type), &tooLong);
+        if (tooLong) {
+            const QString line = QStringLiteral("The 'varchar' field ") + c.Name + QStringLiteral(" is too long and has been converted to type 'text'");
+            statusLine(QStringLiteral("  ") + line);
+            LogLine(line);
+        }
+        // Binary columns typed bytea take their bytes as they are; other targets
+        // (large-object references) cannot be filled from a row's value.
+        if (binaryCode(c.Type) && type != QLatin1String("bytea")) *largeObjects = true;
+        definitions << migration::ColumnDefinition(c, resolvedType(c.Name, type), o);
+    }
+    return definitions;
+}
+
+void frmMigration::createTable(const catalog::Table& t, const QStringList& definitions, const migration::Options& o) {
+    ExecuteChange(migration::CreateTable(t, definitions, o), SqlView::Leave);
+}
+
 void frmMigration::copyRows(const catalog::Table& t, const migration::Options& o) {
     statusLine(QStringLiteral("  Copying data..."));
     LogLine(QStringLiteral("Migrating Data from: ") + t.Name);
-    ado::Connection& c = basGlobal::gConnection;
     // The driver rolls a whole transaction back when one statement in it fails, so a batch
     // guards its rows on the server: a refused batch is inserted again row by row inside the
     // same block, each refused row noted in a table of the session's own. One bad row costs
     // only itself, and the table's rows still commit together. Servers without such blocks
     // take plain batches, and a refused row ends the run there.
     const bool guarded = basGlobal::gServerProfile.atLeast(9, 1);
+    const bool arrays = transfer::ArrayBatches();
     if (guarded) {
         ExecuteLogged(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS corvane_refused (n int4, state text, message text)"));
         ExecuteLogged(QStringLiteral("DELETE FROM pg_temp.corvane_refused"));
     }
-    ado::Transaction tx(c);
-    const QString select = m_source->SelectAll(t.Name);
-    LogExecuting(select);
+    LogExecuting(m_source->SelectAll(t.Name));
     std::unique_ptr<catalog::Rows> rows = m_source->OpenRows(t.Name);
-    QStringList fields;
-    for (int i = 0; i < rows->FieldCount(); ++i) fields << rows->FieldName(i);
+    QStringList fields, targets;
+    std::vector<int> types;
+    for (int i = 0; i < rows->FieldCount(); ++i) {
+        fields << rows->FieldName(i);
+        targets << migration::ColumnName(rows->FieldName(i), o);
+        types.push_back(rows->FieldType(i));
+    }
+    const QString table = migration::TableName(t.Name, o);
     const QString head = migration::InsertHead(t.Name, fields, o);
+    QStringList casts;
+    if (arrays) {
+        // Exact numbers travel as numerics, which a money column takes whatever its format.
+        casts = transfer::ColumnCastTypes(table, targets);
+        for (size_t i = 0; i < types.size(); ++i)
+            if (migration::ExactNumberType(types[i])) casts[qsizetype(i)] = QStringLiteral("pg_catalog.numeric[]");
+    }
 
-    qint32 copied = 0, refused = 0;
-    QStringList tuples;
+    m_copying = t.Name;
+    m_copied = 0;
+    qint64 refused = 0;
+    std::vector<QVariantList> batch, sent;   // the rows being read, the rows on their way
+    std::future<long long> inflight;
     qsizetype size = 0;
-    const auto flush = [&] {
-        if (tuples.isEmpty()) return;
-        const QString batch = head + tuples.join(QStringLiteral(", "));
+    const auto literals = [&](const QVariantList& row) {
+        QStringList out;
+        for (qsizetype i = 0; i < row.size(); ++i) out << migration::ValueLiteral(row.at(i), types[size_t(i)]);
+        return migration::Tuple(out);
+    };
+    const auto statement = [&] {
+        if (!arrays) {
+            QStringList tuples;
+            for (const QVariantList& row : sent) tuples << literals(row);
+            return head + tuples.join(QStringLiteral(", "));
+        }
+        std::vector<std::vector<std::optional<QString>>> texts;
+        texts.reserve(sent.size());
+        for (const QVariantList& row : sent) {
+            std::vector<std::optional<QString>> r;
+            r.reserve(size_t(row.size()));
+            for (qsizetype i = 0; i < row.size(); ++i) r.push_back(migration::ValueText(row.at(i), types[size_t(i)]));
+            texts.push_back(std::move(r));
+        }
+        return transfer::InsertArraysStatement(table, targets, casts, texts);
+    };
+    const auto shown = [&](const QString& sql) {
+        return sql.left(200) + QStringLiteral(" ... [") + QString::number(sent.size()) + QStringLiteral(" records]");
+    };
+    const auto run = [&](const QString& sql) { ExecuteLoggedShortened(sql, shown(sql)); };
+    const auto refusedSoFar = [&] {
+        ado::Recordset count = OpenLogged(QStringLiteral("SELECT pg_catalog.count(*)::pg_catalog.int4 FROM pg_temp.corvane_refused"));
+        const int n = count.Fields(0).Value().toInt();
+        count.Close();
+        return n;
+    };
+    // A batch runs on the server while the next rows are read from the source; it is settled
+    // (its refused rows found) before the next is sent.
+    const auto settle = [&] {
+        if (!inflight.valid()) return;
+        inflight.get();
         if (!guarded) {
-            runRows(batch);
-            copied += qint32(tuples.size());
+            m_copied += qint64(sent.size());
         } else {
-            const auto refusedSoFar = [&] {
-                ado::Recordset count;
-                count.Open(QStringLiteral("SELECT pg_catalog.count(*)::int4 FROM pg_temp.corvane_refused"), c);
-                const int n = count.Fields(0).Value().toInt();
-                count.Close();
-                return n;
-            };
-            // The batch whole; only when it is refused are its rows sent one by one.
-            runRows(QStringLiteral("DO ") +
-                    migration::DollarQuoted(QStringLiteral("BEGIN\n") + batch +
-                                            QStringLiteral(";\nEXCEPTION WHEN OTHERS THEN INSERT INTO pg_temp.corvane_refused VALUES (-1, SQLSTATE, SQLERRM);\nEND")));
-            qint32 before = 0;
+            qint64 before = 0;
             if (refusedSoFar() > 0) {
-                c.Execute(QStringLiteral("DELETE FROM pg_temp.corvane_refused"));
+                ExecuteLogged(QStringLiteral("DELETE FROM pg_temp.corvane_refused"));
+                QStringList tuples;
                 QString body = QStringLiteral("BEGIN\n");
-                for (qsizetype i = 0; i < tuples.size(); ++i)
-                    body += QStringLiteral("BEGIN ") + head + tuples[i] +
+                for (size_t i = 0; i < sent.size(); ++i) {
+                    tuples << literals(sent[i]);
+                    body += QStringLiteral("BEGIN ") + head + tuples.last() +
                             QStringLiteral("; EXCEPTION WHEN OTHERS THEN INSERT INTO pg_temp.corvane_refused VALUES (%1, SQLSTATE, SQLERRM); END;\n").arg(i);
+                }
                 body += QStringLiteral("END");
-                runRows(QStringLiteral("DO ") + migration::DollarQuoted(body));
-                ado::Recordset rs;
-                rs.Open(QStringLiteral("SELECT n, state, message FROM pg_temp.corvane_refused ORDER BY n"), c);
+                run(QStringLiteral("DO ") + migration::DollarQuoted(body));
+                ado::Recordset rs = OpenLogged(QStringLiteral("SELECT n, state, message FROM pg_temp.corvane_refused ORDER BY n"));
                 while (!rs.EOF_()) {
                     const int n = rs.Fields(0).Value().toInt();
                     ++refused;
-                    AppendLogFile({QStringLiteral("Tuple:    ") + QString::number(copied + n - before + 1),
+                    // escaped like every log line: a value cannot forge a line of its own
+                    AppendLogFile({QStringLiteral("Tuple:    ") + QString::number(m_copied + n - before + 1),
                                    QStringLiteral("Error:    ") + rs.Fields(1).Text() + QStringLiteral(" - ") + rs.Fields(2).Text(),
                                    QStringLiteral("Data:     ") + head + tuples[n], QString()});
                     ++before;
                     rs.MoveNext();
                 }
                 rs.Close();
-                c.Execute(QStringLiteral("DELETE FROM pg_temp.corvane_refused"));
+                ExecuteLogged(QStringLiteral("DELETE FROM pg_temp.corvane_refused"));
             }
-            copied += qint32(tuples.size()) - before;
+            m_copied += qint64(sent.size()) - before;
         }
-        tuples.clear();
+        sent.clear();
+    };
+    const auto flush = [&] {
+        settle();
+        if (batch.empty()) return;
+        sent.swap(batch);
+        batch.clear();
         size = 0;
+        // The batch whole; only when it is refused are its rows sent one by one.
+        const QString sql = guarded ? QStringLiteral("DO ") +
+                                          migration::DollarQuoted(QStringLiteral("BEGIN\n") + statement() +
+                                                                  QStringLiteral(";\nEXCEPTION WHEN OTHERS THEN INSERT INTO pg_temp.corvane_refused VALUES (-1, SQLSTATE, SQLERRM);\nEND"))
+                                    : statement();
+        inflight = ExecuteLoggedShortenedAsync(sql, shown(sql));
         // Progress within a long table, where the bar only counts tables.
         if (StatusSurface* s = basMisc::statusSurface())
-            s->setPanel(1, QStringLiteral("Copying ") + t.Name + QStringLiteral(" - ") + QString::number(copied) + QStringLiteral(" Records"));
+            s->setPanel(1, QStringLiteral("Copying ") + t.Name + QStringLiteral(" - ") + QString::number(m_copied) + QStringLiteral(" Records"));
         checkStop();
     };
     while (rows->Next()) {
-        QStringList literals;
-        for (int i = 0; i < rows->FieldCount(); ++i) literals << migration::ValueLiteral(rows->Value(i), rows->FieldType(i));
-        tuples << migration::Tuple(literals);
-        size += tuples.last().size();
-        if (tuples.size() >= kBatchRows || size >= kBatchText) flush();
+        QVariantList row;
+        row.reserve(rows->FieldCount());
+        for (int i = 0; i < rows->FieldCount(); ++i) {
+            row << rows->Value(i);
+            const QVariant& v = row.last();
+            size += v.typeId() == QMetaType::QString ? v.toString().size() : v.typeId() == QMetaType::QByteArray ? 2 * v.toByteArray().size() : 8;
+        }
+        batch.push_back(std::move(row));
+        if (int(batch.size()) >= kBatchRows || size >= kBatchText) flush();
     }
     flush();
+    settle();
     rows.reset();
-    tx.Commit();
+    m_copying.clear();
     if (StatusSurface* s = basMisc::statusSurface()) s->setPanel(1, QStringLiteral("Migrating database..."));
-    statusLine(QStringLiteral("  Records Copied: ") + QString::number(copied));
-    LogLine(QStringLiteral("Records Copied: ") + QString::number(copied));
+    statusLine(QStringLiteral("  Records Copied: ") + QString::number(m_copied));
+    LogLine(QStringLiteral("Records Copied: ") + QString::number(m_copied));
     if (refused) {
         statusLine(QStringLiteral("  Records Refused: ") + QString::number(refused) + QStringLiteral(" (logged to ") + basGlobal::gLogFile +
                    QStringLiteral(")"));
@@ -147,136 +247,147 @@ void frmMigration::copyRows(const catalog::Table& t, const migration::Options& o
     }
 }
 
+void frmMigration::createIndexes(const catalog::Table& t) {
+    // Options are read as each is needed: the user may change them meanwhile.
+    const migration::Options o = options();
+    if (!o.indexes) return;
+    for (size_t k = 0; k < t.Indexes.size(); ++k) {
+        const catalog::Index& x = t.Indexes[k];
+        if (x.PrimaryKey && o.primaryKey) continue;
+        const bool carriesKey = std::any_of(t.Keys.begin(), t.Keys.end(), [&](const catalog::Key& key) {
+            return key.Name == x.Name && key.Type == catalog::adKeyForeign;
+        });
+        if (carriesKey || x.Columns.empty()) continue;
+        statusLine(QStringLiteral("Creating index: ") + x.Name);
+        LogLine(QStringLiteral("Creating index: ") + x.Name);
+        ExecuteChange(migration::CreateIndex(t, x, int(k), o), SqlView::Leave);
+    }
+}
+
+void frmMigration::migrateTable(const QString& name, bool copy) {
+    m_copying.clear();
+    m_copied = 0;
+    LogLine(QStringLiteral("Creating table: ") + name);
+    statusLine(QStringLiteral("Creating table: ") + name);
+    const catalog::Table& t = SourceCatalog.Tables(name);
+    const migration::Options o = options();
+    bool largeObjects = false;
+    const QStringList definitions = columnDefinitions(t, o, &largeObjects);
+    if (definitions.isEmpty()) {
+        statusLine(QStringLiteral("  Table skipped - no columns found!"));
+        LogLine(QStringLiteral("Table skipped - no columns found!"));
+        return;
+    }
+    {
+        ado::Transaction tx(basGlobal::gConnection);
+        createTable(t, definitions, o);
+        if (copy && !largeObjects) copyRows(t, options());
+        tx.Commit();
+    }
+    if (copy && largeObjects) {
+        statusLine(QStringLiteral("  Data Copy Skipped - Large Binary Objects found"));
+        LogLine(QStringLiteral("Data Copy Skipped - Large Binary Objects found"));
+    }
+    createIndexes(t);
+}
+
+void frmMigration::createForeignKeys() {
+    for (int f = 0; f < lstForeignKeys->count(); ++f) {
+        if (lstForeignKeys->item(f)->checkState() != Qt::Checked) continue;
+        const QString key = lstForeignKeys->item(f)->text();
+        statusLine(QStringLiteral("Creating Foreign Key: ") + key);
+        LogLine(QStringLiteral("Creating Foreign Key: ") + key);
+        for (int i = 0; i < SourceCatalog.TableCount(); ++i) {
+            if (SourceCatalog.Tables(i).Type != QLatin1String("TABLE")) continue;
+            const catalog::Table& s = SourceCatalog.Tables(i);
+            for (const catalog::Key& k : s.Keys) {
+                if (k.Name != key || k.Type != catalog::adKeyForeign) continue;
+                const QString sql = migration::AddForeignKey(s.Name, k, options());
+                ado::Transaction tx(basGlobal::gConnection);
+                ExecuteChange(sql, SqlView::Leave);
+                tx.Commit();
+            }
+        }
+        checkStop();
+    }
+}
+
+void frmMigration::startRun() {
+    BeginStatus(QStringLiteral("Migrating database..."));
+    pbStatus->setMaximum(lstData->count());
+    pbStatus->setValue(0);
+    LogLine(QStringLiteral("Migration from ") + m_source->ConnectionString() + QStringLiteral(" to ") + basGlobal::gDatasource +
+            QStringLiteral(" starting."));
+    if (chkNotNull->isChecked()) LogLine(QStringLiteral("NOT NULL rules being honoured."));
+    if (chkLCaseTables->isChecked()) LogLine(QStringLiteral("Table names being converted to lowercase."));
+    if (chkLCaseColumns->isChecked()) LogLine(QStringLiteral("Column names being converted to lowercase."));
+    if (chkLCaseIndexes->isChecked()) LogLine(QStringLiteral("Index names being converted to lowercase."));
+}
+
+void frmMigration::finishRun(qint64 elapsedMs) {
+    statusLine(QStringLiteral("\r\nMigration finished at: ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
+               QStringLiteral(", taking ") + QString::number(double(elapsedMs / 10) / 100.0, 'f', 2) + QStringLiteral(" seconds."));
+    LogLine(QStringLiteral("Migration Completed!"));
+}
+
 void frmMigration::Migrate_Data() {
     m_running = true;
     m_stop = false;
+    m_resolvedTypes.clear();
+    m_copying.clear();
+    // While the run goes only Stop and the type map act.
+    cmdOK->setEnabled(false);
+    cmdOK->setShortcut(QKeySequence());
     cmdTypeMap->setEnabled(true);
     cmdStop->show();
     cmdStop->setEnabled(true);
     QElapsedTimer clock;
     clock.start();
     auto block = std::make_unique<MigrationInputBlock>(this, QStringList{QStringLiteral("frmTypeMap")});
+    const auto ended = [&] {
+        block.reset();
+        cmdStop->hide();
+        EndStatus();
+    };
+    const auto okAgain = [&] {
+        cmdOK->setEnabled(true);
+        cmdOK->setShortcut(QKeySequence(Qt::Key_Escape));
+    };
     try {
-        BeginStatus(QStringLiteral("Migrating database..."));
-        pbStatus->setMaximum(lstData->count());
-        pbStatus->setValue(0);
-        LogLine(QStringLiteral("Migration from ") + m_source->ConnectionString() + QStringLiteral(" to ") + basGlobal::gDatasource +
-                QStringLiteral(" starting."));
-        if (chkNotNull->isChecked()) LogLine(QStringLiteral("NOT NULL rules being honoured."));
-        if (chkLCaseTables->isChecked()) LogLine(QStringLiteral("Table names being converted to lowercase."));
-        if (chkLCaseColumns->isChecked()) LogLine(QStringLiteral("Column names being converted to lowercase."));
-        if (chkLCaseIndexes->isChecked()) LogLine(QStringLiteral("Index names being converted to lowercase."));
-
+        startRun();
         for (int e = 0; e < lstData->count(); ++e) {
-            const QString name = lstData->item(e)->text();
-            const bool copy = lstData->item(e)->checkState() == Qt::Checked;
-            LogLine(QStringLiteral("Creating table: ") + name);
-            statusLine(QStringLiteral("Creating table: ") + name);
-            const catalog::Table& t = SourceCatalog.Tables(name);
-            // Options are read as each is needed: the user may change them meanwhile.
-            migration::Options o = options();
-            QStringList definitions;
-            bool largeObjects = false;
-            for (const catalog::Column& c : t.Columns) {
-                const QString mapped = TypeMapLookup(c.Type);
-                if (!migration::PlainTypeName(mapped))
-                    throw platform::Error(platform::err::InvalidArgument,
-                                          QStringLiteral("The type map gives the column ") + c.Name + QStringLiteral(" the type '") + mapped +
-                                              QStringLiteral("', which is not a type name."),
-                                          QStringLiteral("frmMigration"));
-                bool tooLong = false;
-                const QString type = migration::ColumnType(c, mapped, &tooLong);
-                if (tooLong) {
-                    const QString line = QStringLiteral("The 'varchar' field ") + c.Name + QStringLiteral(" is too long and has been converted to type 'text'");
-                    statusLine(QStringLiteral("  ") + line);
-                    LogLine(line);
-                }
-                // Binary columns typed bytea take their bytes as they are; other targets
-                // (large-object references) cannot be filled from a row's value.
-                if (binaryCode(c.Type) && type != QLatin1String("bytea")) largeObjects = true;
-                definitions << migration::ColumnDefinition(c, type, o);
-            }
-            if (definitions.isEmpty()) {
-                statusLine(QStringLiteral("  Table skipped - no columns found!"));
-                LogLine(QStringLiteral("Table skipped - no columns found!"));
-            } else {
-                {
-                    const QString sql = migration::CreateTable(t, definitions, o);
-                    ado::Transaction tx(basGlobal::gConnection);
-                    ExecuteChange(sql, SqlView::Leave);
-                    tx.Commit();
-                }
-                if (copy) {
-                    if (largeObjects) {
-                        statusLine(QStringLiteral("  Data Copy Skipped - Large Binary Objects found"));
-                        LogLine(QStringLiteral("Data Copy Skipped - Large Binary Objects found"));
-                    } else {
-                        copyRows(t, options());
-                    }
-                }
-                o = options();
-                if (o.indexes) {
-                    for (size_t k = 0; k < t.Indexes.size(); ++k) {
-                        const catalog::Index& x = t.Indexes[k];
-                        if (x.PrimaryKey && o.primaryKey) continue;
-                        const bool carriesKey = std::any_of(t.Keys.begin(), t.Keys.end(), [&](const catalog::Key& key) {
-                            return key.Name == x.Name && key.Type == catalog::adKeyForeign;
-                        });
-                        if (carriesKey || x.Columns.empty()) continue;
-                        statusLine(QStringLiteral("Creating index: ") + x.Name);
-                        LogLine(QStringLiteral("Creating index: ") + x.Name);
-                        ExecuteChange(migration::CreateIndex(t, x, int(k), o), SqlView::Leave);
-                    }
-                }
-            }
+            migrateTable(lstData->item(e)->text(), lstData->item(e)->checkState() == Qt::Checked);
             pbStatus->setValue(e + 1);
             repaint();
             checkStop();
         }
-
-        for (int f = 0; f < lstForeignKeys->count(); ++f) {
-            if (lstForeignKeys->item(f)->checkState() != Qt::Checked) continue;
-            const QString key = lstForeignKeys->item(f)->text();
-            statusLine(QStringLiteral("Creating Foreign Key: ") + key);
-            LogLine(QStringLiteral("Creating Foreign Key: ") + key);
-            for (int i = 0; i < SourceCatalog.TableCount(); ++i) {
-                if (SourceCatalog.Tables(i).Type != QLatin1String("TABLE")) continue;
-                const catalog::Table& s = SourceCatalog.Tables(i);
-                for (const catalog::Key& k : s.Keys) {
-                    if (k.Name != key || k.Type != catalog::adKeyForeign) continue;
-                    const QString sql = migration::AddForeignKey(s.Name, k, options());
-                    ado::Transaction tx(basGlobal::gConnection);
-                    ExecuteChange(sql, SqlView::Leave);
-                    tx.Commit();
-                }
-            }
-            checkStop();
-        }
-
-        statusLine(QStringLiteral("\r\nMigration finished at: ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
-                   QStringLiteral(", taking ") + QString::number(double(clock.elapsed() / 10) / 100.0, 'f', 2) + QStringLiteral(" seconds."));
-        LogLine(QStringLiteral("Migration Completed!"));
-        block.reset();
-        cmdStop->hide();
-        cmdOK->setEnabled(true);
+        createForeignKeys();
+        finishRun(clock.elapsed());
+        ended();
+        okAgain();
         cmdOK->setFocus();
-        EndStatus();
     } catch (const platform::Error& e) {
         // Every open step has been rolled back by its guard on the way here.
-        block.reset();
-        cmdStop->hide();
-        EndStatus();
+        ended();
         if (e.Number == kStopNumber && e.Description == kStopped) {
             statusLine(kStopped);
             LogLine(kStopped);
-            cmdOK->setEnabled(true);
+            okAgain();
+        } else if (sessionEnded()) {
+            // Every later statement would fail the same way: the cause, where the run was,
+            // and the offer to log on again that every lost session gets.
+            platform::Error lost = e;
+            lost.Description = QStringLiteral("The migration ended: connection lost after record ") + QString::number(m_copied) +
+                               (m_copying.isEmpty() ? QString() : QStringLiteral(" of ") + m_copying) + QStringLiteral(".\r\n") +
+                               e.Description;
+            statusLine(QStringLiteral("Connection lost after record ") + QString::number(m_copied) +
+                       (m_copying.isEmpty() ? QString() : QStringLiteral(" of ") + m_copying) + QLatin1Char('.'));
+            platform::reportError(lost, QStringLiteral("frmMigration, Migrate_Data"));
         } else {
             platform::reportError(e, QStringLiteral("frmMigration, Migrate_Data"));
         }
     } catch (const std::exception& e) {
-        block.reset();
-        cmdStop->hide();
-        EndStatus();
+        ended();
         platform::reportError(platform::Error(platform::err::ProviderError, QString::fromLocal8Bit(e.what())),
                               QStringLiteral("frmMigration, Migrate_Data"));
     }

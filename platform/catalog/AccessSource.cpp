@@ -227,13 +227,15 @@ public:
         }
         for (unsigned i = 0; i < t->num_cols; ++i) {
             MdbColumn* c = columnAt(t, i);
-            const detail::TypeCode tc = detail::accessType(c->col_type, c->col_size);
+            // Files after Jet 3 give a text column's size in bytes of UCS-2: half as many characters.
+            const int declared = (c->col_type == MDB_TEXT && !IS_JET3(m_mdb)) ? c->col_size / 2 : c->col_size;
+            const detail::TypeCode tc = detail::accessType(c->col_type, declared);
             Column col;
             col.Name = QString::fromUtf8(c->name);
             col.Type = tc.ado;
             col.DefinedSize = tc.size;
             col.Precision = c->col_type == MDB_NUMERIC ? c->col_prec : tc.precision;
-            col.NumericScale = quint8(c->col_type == MDB_NUMERIC ? c->col_scale : 0);
+            col.NumericScale = quint8(c->col_type == MDB_NUMERIC ? c->col_scale : tc.scale);
             const char* required = mdb_col_get_prop(c, "Required");
             const bool notNull = (required && QByteArray(required) == "yes") || inKey[i] || c->is_long_auto;
             col.Attributes = (tc.fixed ? adColFixed : 0) | (notNull ? 0 : adColNullable);

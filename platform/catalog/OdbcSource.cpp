@@ -131,16 +131,20 @@ private:
     // A value of any length, in chunks; false for Null. Empty text stays empty.
     bool readLong(SQLUSMALLINT col, SQLSMALLINT ctype, QByteArray& whole) {
         std::vector<char>& chunk = m_chunk;
-        const SQLLEN cap = ctype == SQL_C_BINARY ? SQLLEN(chunk.size()) : SQLLEN(chunk.size()) - 1;
+        // The first piece is small: some drivers fill the whole buffer they are given, and most
+        // values are short. Longer values come in pieces of the whole buffer.
+        SQLLEN size = 512;
         while (true) {
+            const SQLLEN cap = ctype == SQL_C_BINARY ? size : size - 1;
             SQLLEN got = 0;
-            const SQLRETURN g = SQLGetData(m_st.h, col, ctype, chunk.data(), SQLLEN(chunk.size()), &got);
+            const SQLRETURN g = SQLGetData(m_st.h, col, ctype, chunk.data(), size, &got);
             if (g == SQL_NO_DATA) return true;
             check(g, SQL_HANDLE_STMT, m_st.h, kSource);
             if (got == SQL_NULL_DATA) return false;
             const SQLLEN take = (got == SQL_NO_TOTAL || got > cap) ? cap : got;
             whole.append(chunk.data(), take);
             if (g == SQL_SUCCESS) return true;
+            size = SQLLEN(chunk.size());
         }
     }
 

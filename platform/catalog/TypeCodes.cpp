@@ -21,7 +21,7 @@ TypeCode accessType(int mdbType, int declaredSize) {
     case MDB_BYTE: return {adUnsignedTinyInt, 1, 3, true};
     case MDB_INT: return {adSmallInt, 2, 5, true};
     case MDB_LONGINT: return {adInteger, 4, 10, true};
-    case MDB_MONEY: return {adCurrency, 8, 19, true};
+    case MDB_MONEY: return {adCurrency, 8, 19, true, 4};  // a count of ten-thousandths
     case MDB_FLOAT: return {adSingle, 4, 7, true};
     case MDB_DOUBLE: return {adDouble, 8, 15, true};
     // A date-and-time field holds the time of day beside the date (a time-only value is a

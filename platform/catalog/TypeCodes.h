@@ -10,9 +10,11 @@ struct TypeCode {
     qint32 size = 0;      // DefinedSize for fixed-size types
     qint32 precision = 0;
     bool fixed = false;
+    quint8 scale = 0;     // NumericScale for types of a fixed scale (currency: four places)
 };
 
-// An Access (libmdb) column type; `declaredSize` is the column's size in the file.
+// An Access (libmdb) column type; `declaredSize` is the column's size in characters for text
+// (files after Jet 3 keep text as UCS-2, two bytes a character), in bytes for the rest.
 TypeCode accessType(int mdbType, int declaredSize);
 // An ODBC SQL data type (SQLColumns' DATA_TYPE, SQLDescribeCol's type).
 TypeCode odbcType(int sqlType, int columnSize);

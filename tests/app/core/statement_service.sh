@@ -8,14 +8,11 @@ set -u
 src=$1
 cd "$src" || exit 2
 
-# Files still being moved onto the service; each line names one and goes when it is moved.
-pending='^app/transfer/frmMigrationRun\.cpp:'
-
 # A connection's or recordset's own Execute, and a recordset opened with a connection argument
 # (an Open call with a comma after it, or continued on the next line). The connection's own
 # Open(connectString) and the windows' and shell's Open() take no second argument.
 hits=$(grep -rnE --include='*.cpp' --include='*.h' '(\.|->)Execute\(|(\.|->)Open\(.*,|(\.|->)Open\($' app \
-         | grep -v '^app/core/Statements\.cpp:' | grep -vE "$pending")
+         | grep -v '^app/core/Statements\.cpp:')
 if [ -n "$hits" ]; then
   echo "Statements sent around app/core/Statements.h (use ExecuteLogged, OpenLogged, ExecuteChange,"
   echo "or ExecuteUnlogged/OpenUnlogged with the reason beside it):"

@@ -52,12 +52,16 @@ TEST(ImportFormat, RecordsAreCompletedSplitOrRefused) {
         {"quoted", quoted(), 2, "'a','b'", RecordCheck::Complete, {"a", "b"}},
         {"delimiters inside quotes", quoted(QLatin1Char('"')), 2, "\"a,b\" , \"c;d\"", RecordCheck::Complete, {"a,b", "c;d"}},
         {"open quote at line end", quoted(), 2, "'a','b", RecordCheck::NeedMore, {}},
-        {"doubled apostrophe", quoted(), 2, "'a','it''s'", RecordCheck::TooMany, {}},
+        {"doubled quote is one quote", quoted(), 2, "'a','it''s'''", RecordCheck::Complete, {"a", "it's'"}},
+        {"doubled quote at line end", quoted(), 2, "'a','x''", RecordCheck::NeedMore, {}},
+        {"empty and bare fields", quoted(QLatin1Char('"')), 4, "\"a\",,12.5,\"\"", RecordCheck::Complete, {"a", "", "12.5", ""}},
+        {"trailing delimiter after quotes", quoted(), 2, "'a','b',", RecordCheck::Complete, {"a", "b"}},
+        {"quoted values without delimiters", quoted(), 2, "'a' 'b'", RecordCheck::Complete, {"a", "b"}},
         {"short line outside quotes", quoted(), 2, "'a'", RecordCheck::TooFew, {}},
-        {"text outside quotes", quoted(), 2, "'a',5,'b'", RecordCheck::Complete, {}},
+        {"a field too many", quoted(), 2, "'a',5,'b'", RecordCheck::TooMany, {}},
+        {"text after a closing quote", quoted(), 2, "'a'x,'b'", RecordCheck::Complete, {}},
         {"trailing delimiter", unquoted(true), 2, "1,2,", RecordCheck::Complete, {"1", "2"}},
-        {"blank after trailing delimiter", unquoted(true), 2, "1,2, ", RecordCheck::Complete, {"1", "2"}},
-        {"text after trailing delimiter", unquoted(true), 2, "1,2,3", RecordCheck::Complete, {}},
+        {"text after trailing delimiter is dropped", unquoted(true), 2, "1,2,3", RecordCheck::Complete, {"1", "2"}},
         {"too many delimiters", unquoted(true), 2, "1,2,3,", RecordCheck::TooMany, {}},
         {"short line is not joined", unquoted(false), 3, "1,2", RecordCheck::TooFew, {}},
         {"empty middle field", unquoted(false), 3, "1,,3", RecordCheck::Complete, {"1", "", "3"}},
@@ -77,10 +81,14 @@ TEST(ImportFormat, RecordsAreCompletedSplitOrRefused) {
             EXPECT_EQ(*values, c.values);
         }
     }
-    const RecordCheck many = transfer::CheckRecord("'a','it''s'", quoted(), 2);
+    const RecordCheck many = transfer::CheckRecord("'a','b','c'", quoted(), 2);
     EXPECT_EQ(many.expected, 4);
     EXPECT_EQ(many.found, 6);
     EXPECT_EQ(transfer::CheckMessage(many, quoted()), "Too many quote characters found.");
+    const RecordCheck fields = transfer::CheckRecord("'a',5,'b'", quoted(), 2);
+    EXPECT_EQ(transfer::CheckMessage(fields, quoted()), "Too many fields found.");
+    EXPECT_EQ(fields.expected, 2);
+    EXPECT_EQ(fields.found, 3);
 }
 
 TEST(ImportStatements, TextsForEachServerAndQuotedValues) {
@@ -89,9 +97,10 @@ TEST(ImportStatements, TextsForEachServerAndQuotedValues) {
     basGlobal::gServerProfile.minor = 1;
     basGlobal::gServerProfile.lastSystemOid = 18655;
     basGlobal::gServerProfile.standardConformingStrings = false;
+    // the shared filter: underscores escaped, so "pgbench_like" is not taken for a system table
     EXPECT_EQ(transfer::TableListQuery(),
               "SELECT DISTINCT ON(table_name) table_oid, table_name FROM corvane_tables WHERE table_oid > 18655 AND "
-              "table_name NOT LIKE 'corvane_%' AND table_name NOT LIKE 'pg_%' ORDER BY table_name");
+              "table_name NOT LIKE 'corvane\\\\_%' AND table_name NOT LIKE 'pg\\\\_%' ORDER BY table_name");
     EXPECT_EQ(transfer::ColumnListQuery(20001),
               "SELECT column_name FROM corvane_tables WHERE column_position > 0 AND table_oid = 20001 ORDER BY column_position");
     EXPECT_EQ(transfer::InsertStatement("t\"x", {"a", "b", "c"}, {"it's", "", "back\\slash"}),
@@ -105,6 +114,14 @@ TEST(ImportStatements, TextsForEachServerAndQuotedValues) {
     EXPECT_EQ(transfer::InsertStatement("t", {"a"}, {""}), "");
     EXPECT_EQ(transfer::InsertBatchStatement("t", {"a", "b"}, {{"1", ""}, {"", "x'); DROP TABLE t; --"}}),
               "INSERT INTO \"t\" (\"a\", \"b\") VALUES ('1', DEFAULT), (DEFAULT, 'x''); DROP TABLE t; --')");
+    // Arrays: an element's quotes and backslashes escaped for the array, then the whole array
+    // through the literal quoting; a missing value is NULL. An array of the column's own type,
+    // or text converted to the type.
+    EXPECT_EQ(transfer::InsertArraysStatement("t", {"a", "b"}, {"\"pg_catalog\".\"int4\"[]", "\"public\".\"text\""},
+                                              {{QString("1"), QString("say \"hi\" \\ it's")}, {QString("2"), std::nullopt}}),
+              "INSERT INTO \"t\" (\"a\", \"b\") SELECT u.c0, u.c1::\"public\".\"text\" FROM ROWS FROM "
+              "(pg_catalog.unnest('{\"1\",\"2\"}'::\"pg_catalog\".\"int4\"[]), pg_catalog.unnest(E'{\"say \\\\\"hi\\\\\" \\\\\\\\ it''s\",NULL}'"
+              "::pg_catalog.text[])) AS u(c0, c1)");
     basGlobal::gServerProfile = saved;
 }
 
@@ -187,7 +204,7 @@ TEST_F(Fixture, RefusedRecordsAreLoggedWithTheirLinesAndTheRunGoesOn) {
     open("imp_errors", "CREATE TABLE t (id int, name text)");
     const QString file = write("t.txt",
                                "'1','one'\n"               // 1
-                               "'2','tw''o'\n"             // 2 too many quotes
+                               "'2','tw''o'\n"             // 2 a doubled quote is one quote
                                "'3'\n"                     // 3 short line: refused, not joined to line 4
                                "'x','four'\n"              // 4 refused by the server
                                "'5','fi\xff\xfe" "ve'\n"   // 5 not UTF-8
@@ -200,25 +217,24 @@ TEST_F(Fixture, RefusedRecordsAreLoggedWithTheirLinesAndTheRunGoesOn) {
     choose(file, "t", {"id", "name"});
     w->cmdImport_Click();
     ASSERT_EQ(answers.messages.size(), 1u);
-    EXPECT_EQ(answers.messages[0].prompt, "Data import complete. 4 records were imported from " + file +
-                                              "\r\n6 Errors occured and were logged to " + basGlobal::gLogFile);
+    EXPECT_EQ(answers.messages[0].prompt, "Data import complete. 5 records were imported from " + file +
+                                              "\r\n5 Errors occured and were logged to " + basGlobal::gLogFile);
     EXPECT_EQ(answers.messages[0].icon(), ui::vbExclamation);
     settle();
     EXPECT_FALSE(w.isNull()) << "the window stays open for a corrected retry";
-    EXPECT_EQ(rows("SELECT id, name FROM t ORDER BY id"), QStringList({"1|one", "7|se\nven", "9|nine", "10|ten"}));
+    EXPECT_EQ(rows("SELECT id, name FROM t ORDER BY id"), QStringList({"1|one", "2|tw'o", "7|se\nven", "9|nine", "10|ten"}));
 
     const QString text = log();
     const QStringList b = blocks(text);
-    ASSERT_EQ(b.size(), 6) << text.toStdString();
-    EXPECT_EQ(b[0], "2 2 Too many quote characters found.");
-    EXPECT_EQ(b[1], "2 3 Too few quote characters found.");
-    EXPECT_TRUE(b[2].startsWith("2 4 ")) << b[2].toStdString();
-    EXPECT_TRUE(b[2].contains("invalid input syntax for type integer")) << b[2].toStdString();
-    EXPECT_TRUE(b[3].startsWith("2 5 5 - The record holds bytes that are not UTF-8 text")) << b[3].toStdString();
-    EXPECT_EQ(b[4], "2 6 Too few quote characters found.");
-    EXPECT_EQ(b[5], "5 11 62 - Input past end of file");
-    EXPECT_TRUE(text.contains("Tuple:    2\r\nLine:     2\r\nError:    Too many quote characters found.\r\n"
-                              "Expected: 4\r\nFound:    6\r\n\r\nData:     '2','tw''o'\r\n\r\n"));
+    ASSERT_EQ(b.size(), 5) << text.toStdString();
+    EXPECT_EQ(b[0], "3 3 Too few quote characters found.");
+    EXPECT_TRUE(b[1].startsWith("3 4 ")) << b[1].toStdString();
+    EXPECT_TRUE(b[1].contains("invalid input syntax for type integer")) << b[1].toStdString();
+    EXPECT_TRUE(b[2].startsWith("3 5 5 - The record holds bytes that are not UTF-8 text")) << b[2].toStdString();
+    EXPECT_EQ(b[3], "3 6 Too few quote characters found.");
+    EXPECT_EQ(b[4], "6 11 62 - Input past end of file");
+    EXPECT_TRUE(text.contains("Tuple:    3\r\nLine:     3\r\nError:    Too few quote characters found.\r\n"
+                              "Expected: 4\r\nFound:    2\r\n\r\nData:     '3'\r\n\r\n"));
     EXPECT_TRUE(text.contains("Data:     '11','unterminated\r\n\r\n"));
 }
 
@@ -256,25 +272,25 @@ TEST_F(Fixture, ARefusedRecordInABatchCostsOnlyItself) {
     // far fewer statements than records; the view names a batch's lines, the file has it whole
     const QStringList inserts = testenv::executed().filter(QRegularExpression("^INSERT INTO \"n\""));
     EXPECT_LT(inserts.size(), 40);
-    EXPECT_TRUE(inserts.contains("INSERT INTO \"n\" (\"id\", \"label\") VALUES ('301', 'row 301'), ... "
-                                 "[300 records from lines 301 to 600]"))
+    const QString head = "INSERT INTO \"n\" (\"id\", \"label\") SELECT u.c0, u.c1 FROM ROWS FROM (pg_catalog.unnest('{\"301\"";
+    EXPECT_TRUE(inserts.contains(head + "}'::\"pg_catalog\".\"int4\"[]), pg_catalog.unnest('{\"row 301\"}'::\"pg_catalog\".\"text\"[])) "
+                                        "AS u(c0, c1) [300 records from lines 301 to 600]"))
         << inserts.join("\n").toStdString();
-    EXPECT_TRUE(log().contains("\tExecuting: INSERT INTO \"n\" (\"id\", \"label\") VALUES ('301', 'row 301'), "
-                               "('302', 'row 302'), ('303', 'row 303')"));
-    EXPECT_TRUE(log().contains("('600', 'row 600')\r\n"));
+    EXPECT_TRUE(log().contains("\tExecuting: " + head + ",\"302\",\"303\""));
+    EXPECT_TRUE(log().contains(",\"row 599\",\"row 600\"}'::\"pg_catalog\".\"text\"[])) AS u(c0, c1)\r\n"));
 }
 
 TEST_F(Fixture, UnquotedFilesKeepDefaultsAndRefuseFieldsWithoutAColumn) {
     open("imp_plain", "CREATE TABLE p (a int, b text DEFAULT 'dflt', c int)");
     w->optQuote[0]->setChecked(true);
+    // what follows the trailing delimiter has no column and is dropped: 4,5,6 gives 4 and 5
     choose(write("p2.txt", "1,2,\r\n4,5,6\r\n7,8,9,\r\n10,\r\n"), "p", {"a", "c"});
     w->cmdImport_Click();
-    EXPECT_EQ(rows("SELECT a, c FROM p ORDER BY a"), QStringList({"1|2"}));
+    EXPECT_EQ(rows("SELECT a, c FROM p ORDER BY a"), QStringList({"1|2", "4|5"}));
     const QStringList b = blocks(log());
-    ASSERT_EQ(b.size(), 3);
-    EXPECT_EQ(b[0], "2 2 5 - Text found after the trailing delimiter.");
-    EXPECT_EQ(b[1], "2 3 Too many delimiter characters found.");
-    EXPECT_EQ(b[2], "2 4 Too few delimiter characters found.");
+    ASSERT_EQ(b.size(), 2);
+    EXPECT_EQ(b[0], "3 3 Too many delimiter characters found.");
+    EXPECT_EQ(b[1], "3 4 Too few delimiter characters found.");
 
     s->db.psql("DELETE FROM p");
     QFile::remove(basGlobal::gLogFile);
@@ -323,7 +339,7 @@ TEST_F(Fixture, EncodingsAndValueMarks) {
 TEST_F(Fixture, AStoppedRunKeepsWhatItImportedAndSaysHowMany) {
     open("imp_stop", "CREATE TABLE big (id int, label text)");
     QByteArray data;
-    for (int i = 1; i <= 20000; ++i) data += "'" + QByteArray::number(i) + "','label " + QByteArray::number(i) + "'\n";
+    for (int i = 1; i <= 100000; ++i) data += "'" + QByteArray::number(i) + "','label " + QByteArray::number(i) + "'\n";
     const QString file = write("big.txt", data);
     choose(file, "big", {"id", "label"});
     QObject::connect(w, &frmImport::importProgress, w, [this](qint64 imported, qint64) {
@@ -338,7 +354,7 @@ TEST_F(Fixture, AStoppedRunKeepsWhatItImportedAndSaysHowMany) {
     EXPECT_EQ(m.captured(2), file);
     const int n = m.captured(1).toInt();
     EXPECT_GE(n, 1000);
-    EXPECT_LT(n, 20000);
+    EXPECT_LT(n, 100000);
     EXPECT_EQ(rows("SELECT count(*), min(id), max(id) FROM big"),
               QStringList({QString::number(n) + "|1|" + QString::number(n)}));
     settle();
@@ -385,10 +401,11 @@ TEST_F(Fixture, SettingsAreCheckedBeforeAnythingIsRead) {
 
 TEST_F(Fixture, WizardPagesColumnsAndOrder) {
     open("imp_wizard", "CREATE TABLE w1 (a int, b int, c int); CREATE TABLE w2 (z int);"
-                       "CREATE TABLE \"pg_hidden\" (x int); CREATE TABLE \"we\"\"ird 'name\" (\"co\"\"l\" text)");
+                       "CREATE TABLE \"pg_hidden\" (x int); CREATE TABLE \"we\"\"ird 'name\" (\"co\"\"l\" text);"
+                       "CREATE TABLE pgbench_like (x int); CREATE TABLE corvane_x (x int)");
     QStringList tables;
     for (int i = 0; i < w->cboTables->count(); ++i) tables << w->cboTables->itemText(i);
-    EXPECT_EQ(tables, QStringList({"w1", "w2", "we\"ird 'name"}));
+    EXPECT_EQ(tables, QStringList({"pgbench_like", "w1", "w2", "we\"ird 'name"}));
     EXPECT_EQ(w->cboTables->currentIndex(), -1);
     EXPECT_FALSE(w->cmdImport->isEnabled());
     EXPECT_FALSE(w->cmdPrevious->isEnabled());
@@ -396,7 +413,7 @@ TEST_F(Fixture, WizardPagesColumnsAndOrder) {
     w->tabWizard->setCurrentIndex(1);  // a tab click alone is put back
     EXPECT_EQ(w->tabWizard->currentIndex(), 0);
 
-    w->cboTables->setCurrentIndex(0);
+    w->cboTables->setCurrentIndex(w->cboTables->findText("w1"));
     w->cboTables_Click();
     w->cmdSelect_Click();
     w->lstColumns->item(1)->setCheckState(Qt::Unchecked);

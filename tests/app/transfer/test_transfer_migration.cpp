@@ -2,6 +2,7 @@
 #include "MigrationFixture.h"
 #include "MigrationText.h"
 #include "SqlText.h"
+#include "TypeMap.h"
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -177,8 +178,33 @@ TEST_F(MigrationTest, WithLoggingOnRowsAreLoggedAndNoPasswordIs) {
     EXPECT_TRUE(log.contains("Migration Completed!"));
     EXPECT_FALSE(log.contains("Pw-s3cret!"));
     EXPECT_FALSE(testenv::logTexts().join("\n").contains("Pw-s3cret!"));
-    // Each batch twice: as it is, and as run.
-    const QString insert = "INSERT INTO \"a\" (\"id\", \"v\") VALUES (1, 'x')";
-    EXPECT_EQ(log.count(insert), 2) << log.toStdString();
+    // Each batch once, as run: its rows as one array per column.
+    EXPECT_EQ(log.count("INSERT INTO \"a\" (\"id\", \"v\") SELECT u.c0, u.c1 FROM ROWS FROM"), 1) << log.toStdString();
+    EXPECT_EQ(log.count("pg_catalog.unnest('{\"x\"}'::\"pg_catalog\".\"text\"[])"), 1) << log.toStdString();
     EXPECT_TRUE(log.contains("Executing: DO $corvane$"));
+}
+
+TEST_F(MigrationTest, CurrencyMappedToNumericKeepsFourPlaces) {
+    logOn("mig_money");
+    basMisc::TypeMapWrite("Currency", "numeric");
+    frmMigration w;
+    w.txtFile->setText(kNwind);
+    walk(w);
+    ASSERT_TRUE(w.cmdOK->isEnabled()) << w.txtStatus->toPlainText().toStdString();
+    EXPECT_EQ(psql("SELECT pg_catalog.format_type(atttypid, atttypmod) FROM pg_catalog.pg_attribute "
+                   "WHERE attrelid = '\"order details\"'::regclass AND attname = 'unitprice'"),
+              "numeric(19,4)");
+    // every value as the file has it, to the ten-thousandth
+    auto source = catalog::OpenAccessFile(kNwind);
+    auto rows = source->OpenRows("Order Details");
+    int price = -1;
+    for (int i = 0; i < rows->FieldCount(); ++i)
+        if (rows->FieldName(i) == "UnitPrice") price = i;
+    QStringList values;
+    while (rows->Next()) values << QString::number(rows->Value(price).toString().toDouble(), 'f', 4);
+    values.sort();
+    QStringList stored = psql("SELECT unitprice::text FROM \"order details\"").split('\n');
+    stored.sort();
+    EXPECT_EQ(stored, values);
+    EXPECT_GT(psql("SELECT count(*) FROM \"order details\" WHERE unitprice <> round(unitprice)").toInt(), 0);
 }

@@ -1,9 +1,11 @@
 // A migration that fails or is stopped part-way: what was committed before stays, the step that failed is rolled back, nothing after it is made, and a refused row costs only itself.
 #include "Commands.h"
 #include "MigrationFixture.h"
+#include "TypeMap.h"
 #include "frmTypeMap.h"
 #include "platform/forms/Forms.h"
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -85,8 +87,8 @@ TEST_F(MigrationTest, StoppingRollsBackTheRowsBeingCopied) {
     EXPECT_TRUE(w.txtStatus->toPlainText().contains("The migration was stopped by the user."));
     EXPECT_TRUE(w.cmdOK->isEnabled());
     EXPECT_TRUE(responder.messages.empty());
-    EXPECT_EQ(psql("SELECT count(*) FROM a"), "0");
-    EXPECT_EQ(psql("SELECT count(*) FROM pg_catalog.pg_class WHERE relname IN ('b', 'c')"), "0");
+    // the table being copied is rolled back with its rows: a second run finds nothing in its way
+    EXPECT_EQ(psql("SELECT count(*) FROM pg_catalog.pg_class WHERE relname IN ('a', 'b', 'c')"), "0");
 }
 
 TEST_F(MigrationTest, WizardPagesAndChecks) {
@@ -151,8 +153,8 @@ TEST_F(MigrationTest, WithoutServerBlocksARefusedRowEndsTheRunAndRollsBackItsTab
     EXPECT_FALSE(w.cmdOK->isEnabled());
     ASSERT_FALSE(responder.messages.empty());
     EXPECT_TRUE(responder.messages.back().prompt.contains("frmMigration, Migrate_Data"));
-    EXPECT_EQ(psql("SELECT count(*) FROM a"), "0");  // the table stays, its rows are rolled back
-    EXPECT_EQ(psql("SELECT count(*) FROM pg_catalog.pg_class WHERE relname = 'b'"), "0");
+    // the table is rolled back with its rows
+    EXPECT_EQ(psql("SELECT count(*) FROM pg_catalog.pg_class WHERE relname IN ('a', 'b')"), "0");
 }
 
 TEST_F(MigrationTest, TheToolsMenuOpensOneWizard) {
@@ -166,4 +168,100 @@ TEST_F(MigrationTest, TheToolsMenuOpensOneWizard) {
     EXPECT_EQ(testenv::logTexts().filter("Loading Form: frmMigration").size(), 1);
     EXPECT_EQ(first->windowTitle(), "Database Migration Wizard");
     forms::Unload(first);
+}
+
+TEST_F(MigrationTest, ALostConnectionEndsTheRunWithTheLogonOffer) {
+    logOn("mig_lost");
+    testenv::SqliteDatabase src("lost");
+    src.exec({"CREATE TABLE a (id INTEGER PRIMARY KEY, v VARCHAR(20))",
+              "WITH RECURSIVE g(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM g WHERE x < 9000) INSERT INTO a SELECT x, 'v' || x FROM g"});
+    frmMigration w;
+    chooseDatasource(w, src.dsn);
+    // the first time the run lets messages through (after its first batch) the server ends the session
+    QTimer::singleShot(0, &w, [&] {
+        psql("SELECT pg_catalog.pg_terminate_backend(pid) FROM pg_catalog.pg_stat_activity "
+             "WHERE datname = pg_catalog.current_database() AND pid <> pg_catalog.pg_backend_pid()");
+    });
+    responder.answers = {ui::vbNo};
+    walk(w);
+    ASSERT_EQ(responder.messages.size(), 1u) << responder.prompts().join("\n---\n").toStdString();
+    const QString prompt = responder.messages[0].prompt;
+    const auto m = QRegularExpression("connection lost after record (\\d+) of a\\.").match(prompt);
+    ASSERT_TRUE(m.hasMatch()) << prompt.toStdString();
+    EXPECT_LT(m.captured(1).toInt(), 9000);
+    EXPECT_TRUE(prompt.contains("Do you wish to log on again?")) << prompt.toStdString();
+    EXPECT_TRUE(w.txtStatus->toPlainText().contains("Connection lost after record " + m.captured(1) + " of a."));
+    EXPECT_FALSE(w.cmdOK->isEnabled());
+    EXPECT_EQ(psql("SELECT count(*) FROM pg_catalog.pg_class WHERE relname = 'a'"), "0");
+}
+
+TEST_F(MigrationTest, WhileASecondRunGoesOnlyStopAndTheTypeMapAct) {
+    logOn("mig_again");
+    testenv::SqliteDatabase src("again");
+    threeTables(src);
+    frmMigration w;
+    chooseDatasource(w, src.dsn);
+    walk(w);
+    ASSERT_TRUE(w.cmdOK->isEnabled());
+    EXPECT_EQ(w.cmdOK->shortcut(), QKeySequence(Qt::Key_Escape));
+    w.cmdOK_Click();
+    EXPECT_EQ(w.tabWizard->currentIndex(), 0);
+    psql("DROP TABLE a, b, c");
+    struct During { bool okEnabled = true, escape = true, nextShown = true; int page = -1; QString status; } during;
+    QTimer::singleShot(0, &w, [&] {
+        during.okEnabled = w.cmdOK->isEnabled();
+        during.escape = !w.cmdOK->shortcut().isEmpty();
+        w.cmdOK_Click();
+        w.cmdNext_Click();
+        w.cmdPrevious_Click();
+        during.nextShown = w.cmdNext->isVisible();
+        during.page = w.tabWizard->currentIndex();
+        during.status = w.txtStatus->toPlainText();
+    });
+    w.show();
+    walk(w);
+    EXPECT_FALSE(during.okEnabled);
+    EXPECT_FALSE(during.escape);
+    EXPECT_FALSE(during.nextShown);
+    EXPECT_EQ(during.page, 4);
+    EXPECT_TRUE(during.status.contains("Creating table: a"));
+    ASSERT_TRUE(w.cmdOK->isEnabled()) << w.txtStatus->toPlainText().toStdString();
+    EXPECT_TRUE(w.txtStatus->toPlainText().contains("Migration finished at: "));
+    EXPECT_EQ(psql("SELECT count(*) FROM a"), "2");
+}
+
+TEST_F(MigrationTest, MappedTypesAreOneTypeTheServerKnows) {
+    logOn("mig_types");
+    psql("CREATE TABLE victim (id int PRIMARY KEY); INSERT INTO victim VALUES (1)");
+    testenv::SqliteDatabase src("types");
+    src.exec({"CREATE TABLE a (id INTEGER, v VARCHAR(5))", "INSERT INTO a VALUES (1, 'x')"});
+    struct Case { const char* stored; const char* error; };
+    const Case cases[] = {
+        {"int4 REFERENCES victim ON DELETE CASCADE", "which is not a type name."},
+        {"text DEFAULT session_user", "which is not a type name."},
+        {"no_such_type", "which the server does not know."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        basMisc::TypeMapWrite("Integer", c.stored);
+        responder.messages.clear();
+        frmMigration w;
+        chooseDatasource(w, src.dsn);
+        walk(w);
+        ASSERT_EQ(responder.messages.size(), 1u);
+        EXPECT_TRUE(responder.messages[0].prompt.contains(c.error)) << responder.messages[0].prompt.toStdString();
+        EXPECT_EQ(psql("SELECT count(*) FROM pg_catalog.pg_class WHERE relname = 'a'"), "0");
+    }
+    // A type the server knows is written as the type it found, whatever the search path holds.
+    basMisc::TypeMapWrite("Integer", "int8");
+    responder.messages.clear();
+    frmMigration w;
+    chooseDatasource(w, src.dsn);
+    walk(w);
+    ASSERT_TRUE(w.cmdOK->isEnabled()) << responder.prompts().join("\n").toStdString();
+    EXPECT_EQ(psql("SELECT pg_catalog.format_type(atttypid, atttypmod) FROM pg_catalog.pg_attribute WHERE attrelid = 'a'::regclass "
+                   "AND attnum > 0 ORDER BY attnum"),
+              "bigint\ncharacter varying(5)");
+    EXPECT_TRUE(testenv::logTexts().join("\n").contains("CREATE TABLE \"a\" ( \"id\" \"pg_catalog\".\"int8\""));
+    EXPECT_EQ(psql("SELECT count(*) FROM victim"), "1");
 }

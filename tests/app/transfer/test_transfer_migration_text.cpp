@@ -37,9 +37,19 @@ TEST(MigrationText, ColumnTypes) {
 }
 
 TEST(MigrationText, OnlyTypeNamesPassFromTheMap) {
-    for (const char* ok : {"int4", "double precision", "pg_catalog.text", "int4[]", "timestamp without time zone", "varchar"})
-        EXPECT_TRUE(PlainTypeName(ok)) << ok;
-    for (const char* bad : {"", "int4); DROP TABLE x; --", "text DEFAULT 'x'", "int4 -- c", "text,", "\"t\""})
+    struct Case { const char* text; const char* name; const char* modifiers; };
+    const Case ok[] = {{"int4", "int4", ""}, {"double precision", "double precision", ""}, {"pg_catalog.text", "pg_catalog.text", ""},
+                       {"int4[]", "int4[]", ""}, {"timestamp without time zone", "timestamp without time zone", ""},
+                       {"varchar(20)", "varchar", "(20)"}, {"numeric(19,4)", "numeric", "(19,4)"},
+                       {"\"my schema\".\"my type\"[]", "\"my schema\".\"my type\"[]", ""}};
+    for (const Case& c : ok) {
+        const auto t = ParseTypeName(c.text);
+        ASSERT_TRUE(t.has_value()) << c.text;
+        EXPECT_EQ(t->name, c.name);
+        EXPECT_EQ(t->modifiers, c.modifiers);
+    }
+    for (const char* bad : {"", "int4); DROP TABLE x; --", "text DEFAULT 'x'", "int4 -- c", "text,", "int REFERENCES victim ON DELETE CASCADE",
+                            "text DEFAULT session_user", "int4 NOT NULL", "double precision primary key", "a.b.c", "varchar(1) collate \"C\""})
         EXPECT_FALSE(PlainTypeName(bad)) << bad;
 }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace basMisc;
+const QString TypeMapKey = QStringLiteral("Software\\Corvane\\Type Map");
 
 namespace {
 void store(const QString& name, const QString& type) {

@@ -132,7 +132,8 @@ TEST(AccessCatalog, ReadsAnAccdbFile) {
     for (int i = 0; i < cat.TableCount(); ++i) if (cat.Tables(i).Type == "TABLE") tables << cat.Tables(i).Name;
     ASSERT_TRUE(tables.contains("Asset Items"));
     const Table& t = cat.Tables(QStringLiteral("Asset Items"));
-    EXPECT_EQ(column(t, "Asset No")->DefinedSize, 10);
+    // in characters: the file keeps its text as UCS-2, two bytes a character
+    EXPECT_EQ(column(t, "Asset No")->DefinedSize, 5);
     auto rows = src->OpenRows(t.Name);
     int n = 0;
     while (rows->Next()) ++n;
