@@ -28,6 +28,8 @@ void Logon(const QString& datasource, const QString& user, const QString& passwo
     if (datasource.isEmpty())
         throw platform::Error(platform::err::InvalidArgument, QStringLiteral("No datasource is selected."),
                               QStringLiteral("frmODBCLogon"));
+    // The program's own reads are small: each comes whole with its statement, in one exchange.
+    gConnection.setCursorLocation(ado::adUseClient);
     gConnection.Open(gConnectString);
     ServerProfile profile;
     try {

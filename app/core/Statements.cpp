@@ -32,9 +32,10 @@ long long ExecuteLoggedShortened(const QString& sql, const QString& shown) {
     return basGlobal::gConnection.Execute(sql);
 }
 
-ado::Recordset OpenLogged(const QString& sql, int cursorType, int lockType) {
+ado::Recordset OpenLogged(const QString& sql, int cursorType, int lockType, int cursorLocation) {
     LogExecuting(sql);
     ado::Recordset rs;
+    rs.setCursorLocation(cursorLocation);
     rs.Open(sql, basGlobal::gConnection, cursorType, lockType);
     return rs;
 }

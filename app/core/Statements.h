@@ -20,9 +20,11 @@ long long ExecuteLogged(const QString& sql);
 // Runs a statement of many rows (an import's batch of records): the log file gets its whole
 // text, the log view `shown` after "Executing: ".
 long long ExecuteLoggedShortened(const QString& sql, const QString& shown);
-// Opens a query, forward-only and read-only unless told otherwise.
+// Opens a query, forward-only and read-only unless told otherwise. The session takes whole
+// results in one exchange; a window that shows a user's rows, which may be many, asks for
+// ado::adUseServer so that they are read a block at a time.
 ado::Recordset OpenLogged(const QString& sql, int cursorType = ado::adOpenForwardOnly,
-                          int lockType = ado::adLockReadOnly);
+                          int lockType = ado::adLockReadOnly, int cursorLocation = ado::adUseUnspecified);
 
 enum class SqlView { Show, Leave };
 // A schema change made by a window: shown in the SQL view (unless told to leave it), logged,

@@ -135,6 +135,8 @@ void frmSQL::cmdExecute_Click() {
             const QString key = kxsExporters->Text();
             // Whatever returns rows goes to the output (WITH, EXPLAIN, SHOW, VALUES, TABLE as
             // much as SELECT); what returns none is reported as run.
+            // a server cursor: the rows are read as the viewer or the exporter takes them
+            rs.setCursorLocation(ado::adUseServer);
             rs.Open(statement, basGlobal::gConnection, ado::adOpenForwardOnly, ado::adLockReadOnly);
             basGlobal::gServerProfile.refreshStrings(basGlobal::gConnection);  // SET or set_config() may change it
             if (!rs.IsOpen()) {

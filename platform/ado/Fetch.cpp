@@ -67,6 +67,24 @@ size_t isoText(const SQL_TIMESTAMP_STRUCT& t, char* out) {
 }
 } // namespace
 
+namespace {
+// The concise type from the verbose one: date, time and timestamp share SQL_DATETIME there and
+// are told apart by the server's type name.
+SQLSMALLINT conciseType(SQLHSTMT h, SQLUSMALLINT col) {
+    SQLLEN verbose = 0;
+    check(SQLColAttributeA(h, col, SQL_DESC_TYPE, nullptr, 0, nullptr, &verbose), SQL_HANDLE_STMT, h, "ADODB.Recordset");
+    if (verbose != SQL_DATETIME) return SQLSMALLINT(verbose);
+    SQLCHAR name[128] = {0};
+    SQLSMALLINT len = 0;
+    check(SQLColAttributeA(h, col, SQL_DESC_LOCAL_TYPE_NAME, name, sizeof name, &len, nullptr), SQL_HANDLE_STMT, h,
+          "ADODB.Recordset");
+    const QByteArray type(reinterpret_cast<char*>(name));
+    if (type == "date") return SQL_TYPE_DATE;
+    if (type.startsWith("time") && !type.startsWith("timestamp")) return SQL_TYPE_TIME;
+    return SQL_TYPE_TIMESTAMP;
+}
+} // namespace
+
 std::vector<ColumnInfo> describe(SQLHSTMT h, bool withBase) {
     SQLSMALLINT n = 0;
     check(SQLNumResultCols(h, &n), SQL_HANDLE_STMT, h, "ADODB.Recordset");
@@ -76,8 +94,17 @@ std::vector<ColumnInfo> describe(SQLHSTMT h, bool withBase) {
         SQLCHAR name[512] = {0};
         SQLSMALLINT nameLen = 0, type = 0, digits = 0, nullable = 0;
         SQLULEN size = 0;
-        check(SQLDescribeColA(h, SQLUSMALLINT(i + 1), name, sizeof name, &nameLen, &type, &size, &digits, &nullable),
-              SQL_HANDLE_STMT, h, "ADODB.Recordset");
+        if (withBase) {
+            check(SQLDescribeColA(h, SQLUSMALLINT(i + 1), name, sizeof name, &nameLen, &type, &size, &digits, &nullable),
+                  SQL_HANDLE_STMT, h, "ADODB.Recordset");
+        } else {
+            // Asked for its type or nullability, the driver reads the column's table from the
+            // catalogue; its name, size and digits come from the result alone, and so does the
+            // type when asked for as a descriptor field.
+            check(SQLDescribeColA(h, SQLUSMALLINT(i + 1), name, sizeof name, &nameLen, nullptr, &size, &digits, nullptr),
+                  SQL_HANDLE_STMT, h, "ADODB.Recordset");
+            type = conciseType(h, SQLUSMALLINT(i + 1));
+        }
         ColumnInfo& c = cols[size_t(i)];
         c.name = QString::fromUtf8(reinterpret_cast<char*>(name));
         c.sqlType = type;
