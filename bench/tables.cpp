@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     FirstButton responder;
     ui::setResponder(&responder);
     using namespace basGlobal;
+    gConnection.setCursorLocation(ado::adUseClient);   // as the logon opens the session
     gConnection.Open(QString::fromLocal8Bit(argv[1]));
     gServerProfile = ServerProfile::read(gConnection);
     gDatasource = QStringLiteral("bench");

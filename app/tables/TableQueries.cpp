@@ -110,7 +110,10 @@ QString TablesQuery(bool showSystemTables) {
         return TableColumns7 + QStringLiteral(" WHERE ") + userFilter(QStringLiteral("table_oid"), QStringLiteral("table_name")) +
                QStringLiteral(" ORDER BY table_name");
     }
-    return QStringLiteral("SELECT CASE WHEN pg_catalog.count(*) OVER (PARTITION BY c.relname) > 1 THEN ") +
+    // One sort serves the duplicate count and the order: by name, then schema, so that tables
+    // of one name stand together.
+    return QStringLiteral("SELECT CASE WHEN pg_catalog.count(*) OVER (PARTITION BY c.relname ORDER BY n.nspname ROWS BETWEEN "
+                          "UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) > 1 THEN ") +
            cat(cat(text(QStringLiteral("n.nspname")), QStringLiteral("'.'")), text(QStringLiteral("c.relname"))) +
            QStringLiteral(" ELSE ") + text(QStringLiteral("c.relname")) +
            QStringLiteral(" END AS table_name, c.oid AS table_oid, pg_catalog.pg_get_userbyid(c.relowner) AS table_owner, "
@@ -124,7 +127,7 @@ QString TablesQuery(bool showSystemTables) {
            QStringLiteral(" AS table_has_primarykey, ") + comment(QStringLiteral("c.oid"), QStringLiteral("pg_class"), QStringLiteral("d")) +
            QStringLiteral(" AS table_comments, n.nspname AS table_schema, c.relname AS table_relname FROM ") +
            listedTables(showSystemTables) + descJoin(QStringLiteral("d"), QStringLiteral("c.oid::pg_catalog.int8")) +
-           QStringLiteral(" ORDER BY table_name");
+           QStringLiteral(" ORDER BY c.relname, n.nspname");
 }
 
 QString TableColumnsQuery(quint32 tableOid, bool showSystemColumns) {

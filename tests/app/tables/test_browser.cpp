@@ -59,8 +59,9 @@ TEST_F(Browser, ListsEveryTableOnceWithShadowedNamesQualified) {
     ASSERT_EQ(f->trvBrowser->topLevelItemCount(), 1);
     EXPECT_EQ(f->trvBrowser->SelectedItem(), f->trvBrowser->Find(root));
     EXPECT_TRUE(f->trvBrowser->Find(root)->isExpanded());
-    EXPECT_EQ(children(root), QStringList({"child", "events", "events_2026", "odd \"q'uote", "orders", "other.parent_b", "parent_a",
-                                           "pgbench_like", "public.parent_b"}));
+    // in name order, the tables of one name side by side in schema order
+    EXPECT_EQ(children(root), QStringList({"child", "events", "events_2026", "odd \"q'uote", "orders", "parent_a", "other.parent_b",
+                                           "public.parent_b", "pgbench_like"}));
     EXPECT_TRUE(f->trvBrowser->Contains(tableKey("other.parent_b")));
     EXPECT_TRUE(f->trvBrowser->Contains(tableKey("events")));
     EXPECT_EQ(f->fraDetails->Visible(), static_cast<QWidget*>(f->fraDatasource));
