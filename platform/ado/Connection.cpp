@@ -86,6 +86,17 @@ void ConnectionImpl::readSettings(bool withTimeout) {
 
 void ConnectionImpl::readStringSetting() { readSettings(false); }
 
+void ConnectionImpl::applyPendingTimeout() {
+    if (!timeoutPending) return;
+    // The transaction has ended either way; a timeout the server refused now is tried again
+    // at the next change rather than reported as the transaction's failure.
+    try {
+        applyTimeout();
+    } catch (const platform::Error&) {
+        timeoutPending = true;
+    }
+}
+
 void ConnectionImpl::applyTimeout() {
     // A SET inside a transaction would be undone by its rollback: it waits for the end.
     if (transactions > 0) {
@@ -244,7 +255,7 @@ void Connection::CommitTrans() {
     if (d->transactions == 0 || --d->transactions > 0) return;  // only the outermost commits
     check(SQLEndTran(SQL_HANDLE_DBC, d->dbc, SQL_COMMIT), SQL_HANDLE_DBC, d->dbc, "ADODB.Connection");
     d->setAutocommit(true);
-    if (d->timeoutPending) d->applyTimeout();
+    d->applyPendingTimeout();
 }
 
 void Connection::RollbackTrans() {
@@ -253,7 +264,7 @@ void Connection::RollbackTrans() {
     SQLEndTran(SQL_HANDLE_DBC, d->dbc, SQL_ROLLBACK);
     d->transactions = 0;
     d->setAutocommit(true);
-    if (d->timeoutPending) d->applyTimeout();
+    d->applyPendingTimeout();
 }
 
 } // namespace ado

@@ -3,11 +3,15 @@
 // SQLGetData.
 #include "Impl.h"
 #include "Fetch.h"
+#include <algorithm>
 
 namespace ado::detail {
 
 namespace {
 constexpr SQLULEN BlockRows = 1024;
+// The bound buffers of a block stay within this: a row of many wide text columns takes fewer
+// rows per block rather than tens of megabytes for a catalogue read of a few rows.
+constexpr SQLULEN BlockBytes = SQLULEN(4) << 20;
 constexpr SQLULEN MaxBound = 8192;
 
 SQLULEN boundWidth(const ColumnInfo& c) {
@@ -133,17 +137,22 @@ BlockReader::BlockReader(SQLHSTMT h, const std::vector<ColumnInfo>& cols) : m_h(
     m_buf.resize(n);
     m_ind.resize(n);
     if (n == 0) return;
+    SQLULEN rowBytes = 0;
+    for (size_t c = 0; c < n; ++c) {
+        m_width[c] = asStruct(cols[c]) ? sizeof(SQL_TIMESTAMP_STRUCT) : boundWidth(cols[c]);
+        rowBytes += m_width[c];
+    }
+    m_rows = std::clamp<SQLULEN>(BlockBytes / std::max<SQLULEN>(rowBytes, 1), 16, BlockRows);
     check(SQLSetStmtAttr(h, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0), SQL_HANDLE_STMT, h,
           "ADODB.Recordset");
-    check(SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(BlockRows), 0), SQL_HANDLE_STMT, h,
+    check(SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(m_rows), 0), SQL_HANDLE_STMT, h,
           "ADODB.Recordset");
     check(SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0), SQL_HANDLE_STMT, h, "ADODB.Recordset");
     for (size_t c = 0; c < n; ++c) {
-        m_width[c] = asStruct(cols[c]) ? sizeof(SQL_TIMESTAMP_STRUCT) : boundWidth(cols[c]);
-        m_buf[c].resize(m_width[c] * BlockRows);
-        m_ind[c].resize(BlockRows);
+        m_buf[c].reset(new char[m_width[c] * m_rows]);
+        m_ind[c].resize(m_rows);
         const SQLSMALLINT ctype = asStruct(cols[c]) ? SQL_C_TYPE_TIMESTAMP : cols[c].binary ? SQL_C_BINARY : SQL_C_CHAR;
-        check(SQLBindCol(h, SQLUSMALLINT(c + 1), ctype, m_buf[c].data(), SQLLEN(m_width[c]), m_ind[c].data()),
+        check(SQLBindCol(h, SQLUSMALLINT(c + 1), ctype, m_buf[c].get(), SQLLEN(m_width[c]), m_ind[c].data()),
               SQL_HANDLE_STMT, h, "ADODB.Recordset");
     }
 }
@@ -168,7 +177,7 @@ bool BlockReader::next(RowStore& store) {
             char text[32];
             for (SQLULEN r = 0; r < fetched; ++r) {
                 if (ind[r] == SQL_NULL_DATA) { chunk.addNull(c); continue; }
-                const auto* t = reinterpret_cast<const SQL_TIMESTAMP_STRUCT*>(m_buf[c].data() + r * m_width[c]);
+                const auto* t = reinterpret_cast<const SQL_TIMESTAMP_STRUCT*>(m_buf[c].get() + r * m_width[c]);
                 const size_t len = isoText(*t, text);
                 chunk.add(c, text, len);
                 m_bytes += len + 4;
@@ -183,7 +192,7 @@ bool BlockReader::next(RowStore& store) {
         m_bytes += total + 4 * fetched;
         for (SQLULEN r = 0; r < fetched; ++r) {
             const SQLLEN len = ind[r];
-            const char* p = m_buf[c].data() + r * m_width[c];
+            const char* p = m_buf[c].get() + r * m_width[c];
             if (len == SQL_NULL_DATA) {
                 chunk.addNull(c);
             } else if (len != SQL_NO_TOTAL && len <= room) {

@@ -42,6 +42,7 @@ struct ConnectionImpl {
     // string setting, in one exchange.
     void readSettings(bool withTimeout);
     void applyTimeout();
+    void applyPendingTimeout();   // after a transaction ends
     // Whether the driver reads the next statement's rows through a cursor of its own (a block
     // at a time) or takes them whole in the same exchange.
     void useCursor(bool on);
@@ -76,7 +77,10 @@ private:
     SQLHSTMT m_h;
     const std::vector<ColumnInfo> m_cols;  // a copy: the recordset that owns the reader moves its own
     std::vector<SQLULEN> m_width;
-    std::vector<std::vector<char>> m_buf;
+    // Left uninitialised: the driver writes what a row holds, and untouched pages of wide
+    // columns are never faulted in.
+    std::vector<std::unique_ptr<char[]>> m_buf;
+    SQLULEN m_rows = 0;   // rows per block
     std::vector<std::vector<SQLLEN>> m_ind;
     SQLULEN m_fetched = 0;
     size_t m_bytes = 0;
