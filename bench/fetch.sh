@@ -9,13 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
 rows=${2:-1000000}
-state=$(mktemp -d /tmp/corvane-bench.XXXXXX)
-export CORVANE_CLUSTER_ENV="$state/cluster.env"
-trap 'tests/support/pg_cluster.sh cleanup "$state" >/dev/null 2>&1 || true; rm -rf "$state"' EXIT
-tests/support/pg_cluster.sh setup "$state" >/dev/null
-# shellcheck disable=SC1090
-. "$CORVANE_CLUSTER_ENV"
-export PGPASSWORD="$CORVANE_PG_SU_PASSWORD"
+# shellcheck source=bench/Common.sh
+. bench/Common.sh
 psql_args=(-X -q -h "$CORVANE_PG_HOST" -p "$CORVANE_PG_PORT" -U "$CORVANE_PG_SU" -d bench_rows)
 "$CORVANE_PG_BIN/psql" -X -q -h "$CORVANE_PG_HOST" -p "$CORVANE_PG_PORT" -U "$CORVANE_PG_SU" -d postgres \
     -c "CREATE DATABASE bench_rows" >/dev/null
@@ -26,11 +21,8 @@ SELECT g AS id, 'row number ' || g AS label, (g * 1.25)::numeric(12,2) AS amount
 FROM generate_series(1, $rows) g;
 VACUUM ANALYZE bench_rows;
 SQL
-export ODBCSYSINI="$CORVANE_ODBCSYSINI"
 cs="Driver=PostgreSQL;Server=$CORVANE_PG_HOST;Port=$CORVANE_PG_PORT;Database=bench_rows;UID=$CORVANE_PG_SU;PWD=$PGPASSWORD"
 query="SELECT * FROM bench_rows"
-# shellcheck source=bench/Stats.sh
-. bench/Stats.sh
 for i in $(seq 1 "$runs"); do
   keep build/bin/bench_run fetch_process build/bin/bench_fetch "$cs" "$query"
   keep build/bin/bench_run -q psql "$CORVANE_PG_BIN/psql" "${psql_args[@]}" -c "$query"

@@ -9,13 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 count=${1:-10000}
 runs=${2:-5}
-state=$(mktemp -d /tmp/corvane-bench.XXXXXX)
-export CORVANE_CLUSTER_ENV="$state/cluster.env"
-trap 'tests/support/pg_cluster.sh cleanup "$state" >/dev/null 2>&1 || true; rm -rf "$state"' EXIT
-tests/support/pg_cluster.sh setup "$state" >/dev/null
-# shellcheck disable=SC1090
-. "$CORVANE_CLUSTER_ENV"
-export PGPASSWORD="$CORVANE_PG_SU_PASSWORD"
+# shellcheck source=bench/Common.sh
+. bench/Common.sh
 psql_args=(-X -q -h "$CORVANE_PG_HOST" -p "$CORVANE_PG_PORT" -U "$CORVANE_PG_SU")
 "$CORVANE_PG_BIN/psql" "${psql_args[@]}" -d postgres -c "CREATE DATABASE bench_tables" >/dev/null
 "$CORVANE_PG_BIN/psql" "${psql_args[@]}" -d bench_tables -v ON_ERROR_STOP=1 >/dev/null <<SQL
@@ -35,10 +30,7 @@ END
 \$\$;
 VACUUM ANALYZE;
 SQL
-export ODBCSYSINI="$CORVANE_ODBCSYSINI"
 cs="Driver=PostgreSQL;Server=$CORVANE_PG_HOST;Port=$CORVANE_PG_PORT;Database=bench_tables;UID=$CORVANE_PG_SU;PWD=$PGPASSWORD"
-# shellcheck source=bench/Stats.sh
-. bench/Stats.sh
 for i in $(seq 1 "$runs"); do
   # a table with a primary key, a check and a foreign key, spread over the list
   table="t$(( (count * i / (runs + 1)) / 4 * 4 + 4 ))"

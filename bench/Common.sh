@@ -1,5 +1,14 @@
-# Sourced by the benchmark scripts: each run's figures are lines "LABEL KEY VALUE" collected in
-# $stats; report prints, per label and key, the minimum, median and maximum over the runs.
+# Sourced by the benchmark scripts from the top of the tree: a private cluster of the run's own
+# (removed at exit), and the runs' figures, lines "LABEL KEY VALUE" collected in $stats, which
+# report prints as the minimum, median and maximum per label and key.
+state=$(mktemp -d /tmp/corvane-bench.XXXXXX)
+export CORVANE_CLUSTER_ENV="$state/cluster.env"
+trap 'tests/support/pg_cluster.sh cleanup "$state" >/dev/null 2>&1 || true; rm -rf "$state"' EXIT
+tests/support/pg_cluster.sh setup "$state" >/dev/null
+# shellcheck disable=SC1090
+. "$CORVANE_CLUSTER_ENV"
+export PGPASSWORD="$CORVANE_PG_SU_PASSWORD"
+export ODBCSYSINI="$CORVANE_ODBCSYSINI"
 stats=$(mktemp /tmp/corvane-bench-stats.XXXXXX)
 # Runs a command, echoes its output and keeps the lines of figures it printed.
 keep() { "$@" | tee -a "$stats" | grep -v -E '^[^ ]+ [a-z_]+ [0-9.]+$' || true; }
