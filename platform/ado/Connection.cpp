@@ -74,7 +74,16 @@ void ConnectionImpl::readSettings(bool withTimeout) {
     if (withTimeout) q = "SET statement_timeout = " + QByteArray::number(qint64(commandTimeout) * 1000) + ";" + q;
     Statement st(dbc);
     SQLRETURN rc = SQLExecDirectA(st.h, (SQLCHAR*)q.data(), SQLINTEGER(q.size()));
-    if (!ok(rc) && withTimeout) return readSettings(false);  // a server without the timeout setting
+    if (!ok(rc) && withTimeout) {
+        // One of the two failed (and took the other with it): a server without the string
+        // setting (before 8.2) or without the timeout (before 7.3). Each on its own, then.
+        readSettings(false);
+        try {
+            applyTimeout();
+        } catch (const platform::Error&) {
+        }
+        return;
+    }
     if (!ok(rc)) return;
     char v[16] = {0};
     bool shown = firstValue(st.h, v, sizeof v);
