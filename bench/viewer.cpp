@@ -1,10 +1,11 @@
 // Times a SELECT from the SQL window's Execute to the first rows painted in the result viewer,
-// then a scroll to the last row, offscreen, and reports the process's peak memory beside psql
-// running the same query to /dev/null (as a child process).
-//   QT_QPA_PLATFORM=offscreen bench_viewer "<odbc connection string>" "<query>" [psql args...]
+// then to the last row in the grid and a scroll to it, offscreen, and reports the process's
+// peak memory: "viewer first_paint_s", "viewer all_rows_s", "viewer scroll_ms",
+// "viewer peak_mib". bench/fetch.sh runs it beside psql, each as a process of its own.
+//   QT_QPA_PLATFORM=offscreen bench_viewer "<odbc connection string>" "<query>"
 // On the demo cluster of scripts/run, with bench_rows made by bench/fetch.sh:
 //   cs="Driver=PostgreSQL;Server=127.0.0.1;Port=$port;Database=corvane_demo;UID=corvane_demo;PWD=..."
-//   ODBCSYSINI=$demo/odbc build/bin/bench_viewer "$cs" "SELECT * FROM bench_rows" -X -q -h 127.0.0.1 -p $port -U corvane_demo -d corvane_demo
+//   ODBCSYSINI=$demo/odbc build/bin/bench_viewer "$cs" "SELECT * FROM bench_rows"
 #include "Measure.h"
 #include "basGlobal.h"
 #include "frmSQL.h"
@@ -41,15 +42,15 @@ bool waitFor(const std::function<bool()>& done, int ms) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s CONNECT QUERY [psql args...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s CONNECT QUERY\n", argv[0]);
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     PaintWatch watch;
     app.installEventFilter(&watch);
-    const long base = bench::peakKiB();
     try {
+        basGlobal::gConnection.setCursorLocation(ado::adUseClient);   // as the logon opens the session
         basGlobal::gConnection.Open(QString::fromUtf8(argv[1]));
         basGlobal::gServerProfile = ServerProfile::read(basGlobal::gConnection);
         auto* w = new frmSQL();
@@ -65,12 +66,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "error: no result viewer opened\n");
             return 1;
         }
-        const double loaded = t.elapsed() / 1000.0;
-        if (!waitFor([&] { return watch.paints > 0; }, 10000)) {
+        if (!waitFor([&] { return watch.paints > 0; }, 60000)) {
             std::fprintf(stderr, "error: the grid was never painted\n");
             return 1;
         }
         const double first = t.elapsed() / 1000.0;
+        // the rest arrives while the event loop runs
+        waitFor([&] { return !v->model->moreRows(); }, 600000);
+        const double all = t.elapsed() / 1000.0;
         const int before = watch.paints;
         QElapsedTimer s;
         s.start();
@@ -78,15 +81,14 @@ int main(int argc, char** argv) {
         v->lvData->selectRow(v->model->rowCount() - 1);
         waitFor([&] { return watch.paints > before; }, 10000);
         const double scroll = s.nsecsElapsed() / 1e6;
-        const bool atEnd = v->lvData->verticalScrollBar()->value() == v->lvData->verticalScrollBar()->maximum();
-        std::printf("viewer:    %d rows; Execute to viewer ready %.2f s, to first paint %.2f s; scroll to last row %.1f ms%s; "
-                    "peak %ld MiB (%ld MiB before the query)\n",
-                    v->model->rowCount(), loaded, first, scroll, atEnd ? "" : " (not at the end!)", bench::peakKiB() / 1024,
-                    base / 1024);
+        if (v->lvData->verticalScrollBar()->value() != v->lvData->verticalScrollBar()->maximum())
+            std::fprintf(stderr, "error: not at the last row after the scroll\n");
+        std::printf("viewer rows %d\nviewer first_paint_s %.3f\nviewer all_rows_s %.3f\nviewer scroll_ms %.1f\n"
+                    "viewer peak_mib %ld\n",
+                    v->model->rowCount(), first, all, scroll, bench::peakKiB() / 1024);
     } catch (const platform::Error& e) {
         std::fprintf(stderr, "error: %s\n", qPrintable(e.Description));
         return 1;
     }
-    if (argc > 3) bench::runPsql(argv[2], argv + 3, argc - 3);
     return 0;
 }

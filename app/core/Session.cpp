@@ -31,6 +31,8 @@ void Logon(const QString& datasource, const QString& user, const QString& passwo
         throw platform::Error(platform::err::InvalidArgument, QStringLiteral("No datasource is selected."),
                               QStringLiteral("frmODBCLogon"));
     InstallOneQueryCheck();
+    // The program's own reads are small: each comes whole with its statement, in one exchange.
+    gConnection.setCursorLocation(ado::adUseClient);
     gConnection.Open(gConnectString);
     ServerProfile profile;
     try {

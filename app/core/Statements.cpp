@@ -40,9 +40,9 @@ std::future<long long> ExecuteLoggedShortenedAsync(const QString& sql, const QSt
     return std::async(std::launch::async, [c, sql]() mutable { return c.Execute(sql); });
 }
 
-ado::Recordset OpenLogged(const QString& sql, int cursorType, int lockType) {
+ado::Recordset OpenLogged(const QString& sql, int cursorType, int lockType, int cursorLocation) {
     LogExecuting(sql);
-    return OpenUnlogged(sql, cursorType, lockType);
+    return OpenUnlogged(sql, cursorType, lockType, cursorLocation);
 }
 
 long long ExecuteUnlogged(const QString& sql) {
@@ -50,9 +50,10 @@ long long ExecuteUnlogged(const QString& sql) {
     return basGlobal::gConnection.Execute(sql);
 }
 
-ado::Recordset OpenUnlogged(const QString& sql, int cursorType, int lockType) {
+ado::Recordset OpenUnlogged(const QString& sql, int cursorType, int lockType, int cursorLocation) {
     CheckStatementText(sql);
     ado::Recordset rs;
+    rs.setCursorLocation(cursorLocation);
     rs.Open(sql, basGlobal::gConnection, cursorType, lockType);
     return rs;
 }

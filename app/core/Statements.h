@@ -25,9 +25,11 @@ long long ExecuteLoggedShortened(const QString& sql, const QString& shown);
 // file, say); the future gives the rows changed or raises the statement's error. The caller
 // sends nothing else on the connection until it has the result.
 std::future<long long> ExecuteLoggedShortenedAsync(const QString& sql, const QString& shown);
-// Opens a query, forward-only and read-only unless told otherwise.
+// Opens a query, forward-only and read-only unless told otherwise. The session takes whole
+// results in one exchange; a window that shows a user's rows, which may be many, asks for
+// ado::adUseServer so that they are read a block at a time.
 ado::Recordset OpenLogged(const QString& sql, int cursorType = ado::adOpenForwardOnly,
-                          int lockType = ado::adLockReadOnly);
+                          int lockType = ado::adLockReadOnly, int cursorLocation = ado::adUseUnspecified);
 
 // Writes no log line, and is the one way around it: for a statement whose "Executing: " line
 // the caller has written with LogExecuting, and for the few the log must not show (the
@@ -35,7 +37,7 @@ ado::Recordset OpenLogged(const QString& sql, int cursorType = ado::adOpenForwar
 // logon's own reads before its session is set up). Each caller says which it is where it calls.
 long long ExecuteUnlogged(const QString& sql);
 ado::Recordset OpenUnlogged(const QString& sql, int cursorType = ado::adOpenForwardOnly,
-                            int lockType = ado::adLockReadOnly);
+                            int lockType = ado::adLockReadOnly, int cursorLocation = ado::adUseUnspecified);
 // The same on the logon's connection, before the session holds it.
 ado::Recordset OpenUnlogged(ado::Connection& c, const QString& sql);
 

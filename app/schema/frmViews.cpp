@@ -95,7 +95,7 @@ void frmViews::cmdViewData_Click() {
                        ui::vbYesNo | ui::vbExclamation, QStringLiteral("Warning")) != ui::vbYes)
             return;
         ado::Recordset rs = basMisc::OpenLogged(QStringLiteral("SELECT * FROM ") + target, ado::adOpenForwardOnly,
-                                                ado::adLockReadOnly);
+                                                ado::adLockReadOnly, ado::adUseServer);
         auto* viewer = new frmSQLOutput();
         forms::Load(viewer);
         viewer->Display(rs);

@@ -20,9 +20,30 @@ void ResultModel::load(const ado::Recordset& rs) {
             m_names << rs.Fields(i).Name();
             m_types << rs.Fields(i).Type();
         }
-        m_base = rs.rowCount();
+        m_base = rs.rowsFetched();
     }
     endResetModel();
+}
+
+bool ResultModel::moreRows() const { return m_rs && m_rs.IsOpen() && m_rs.moreRows(); }
+
+void ResultModel::fetchMore(int rows) {
+    if (!moreRows()) return;
+    const qint64 before = m_base;
+    m_rs.fetchMore(rows);
+    const qint64 now = m_rs.rowsFetched();
+    if (now <= before) return;
+    // New rows of the result stand before the rows the editor added.
+    const int at = m_reordered ? int(m_order.size()) : int(before);
+    beginInsertRows({}, at, at + int(now - before) - 1);
+    if (m_reordered)
+        for (qint64 s = before; s < now; ++s) m_order.push_back(s);
+    m_base = now;
+    endInsertRows();
+}
+
+void ResultModel::fetchAll() {
+    while (moreRows()) fetchMore(1 << 20);
 }
 
 int ResultModel::rowCount(const QModelIndex& parent) const {

@@ -1,7 +1,9 @@
 #pragma once
 // The result grid's rows: a table model straight over the recordset's client buffer, so a
-// million rows open without being copied. Rows the row editor adds, changes or removes are
-// kept beside the buffer; the recordset itself is never written.
+// million rows open without being copied. It starts with the rows the recordset has read and
+// grows as more are fetched, so the first screen needs only the first rows. Rows the row
+// editor adds, changes or removes are kept beside the buffer; the recordset itself is never
+// written.
 #include "platform/ado/Ado.h"
 #include <QAbstractTableModel>
 #include <QHash>
@@ -23,8 +25,12 @@ class ResultModel : public QAbstractTableModel {
 public:
     explicit ResultModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
-    // Takes the recordset's fields as the columns and every buffered row as the rows.
+    // Takes the recordset's fields as the columns and the rows it has read as the rows.
     void load(const ado::Recordset& rs);
+    // Whether the server holds rows not yet shown; fetchMore appends up to `rows` of them.
+    bool moreRows() const;
+    void fetchMore(int rows);
+    void fetchAll();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

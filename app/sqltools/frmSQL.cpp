@@ -146,7 +146,9 @@ void frmSQL::cmdExecute_Click() {
             const QString key = kxsExporters->Text();
             // Whatever returns rows goes to the output (WITH, EXPLAIN, SHOW, VALUES, TABLE as
             // much as SELECT); what returns none is reported as run.
-            rs = basMisc::OpenUnlogged(statement);   // logged above, before its status began
+            // logged above, before its status began; a server cursor: the rows are read as the
+            // viewer or the exporter takes them
+            rs = basMisc::OpenUnlogged(statement, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adUseServer);
             basGlobal::gServerProfile.refreshStrings(basGlobal::gConnection);  // SET or set_config() may change it
             if (!rs.IsOpen()) {
                 // a schema change returns no rows: only such statements reach the revision log

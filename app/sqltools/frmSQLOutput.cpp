@@ -119,6 +119,12 @@ frmSQLOutput::frmSQLOutput(QWidget* parent) : QWidget(parent) {
     layout->setRowStretch(0, 1);
     forms::SetTwipsSize(this, 8160, 3195, 5820, 3600);
 
+    // Rows of a large result arrive a block per turn of the event loop: the grid paints and
+    // scrolls meanwhile.
+    tmrRows = new QTimer(this);
+    tmrRows->setInterval(0);
+    connect(tmrRows, &QTimer::timeout, this, [this] { tmrRows_Timer(); });
+
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
@@ -186,9 +192,30 @@ void frmSQLOutput::LoadGrid() {
             lblInfo->setText(QStringLiteral("Record 0 of 0"));
             lblInfo->adjustSize();
             if (model->rowCount() > 0) selectRow(0);
+            if (model->moreRows()) tmrRows->start();
             basMisc::EndStatus();
         },
         [] { basMisc::EndStatus(); });
+}
+
+void frmSQLOutput::tmrRows_Timer() {
+    platform::trap(
+        QStringLiteral("frmSQLOutput, tmrRows_Timer"),
+        [&] {
+            // about a hundredth of a second of rows at a time
+            model->fetchMore(8192);
+            if (!model->moreRows()) tmrRows->stop();
+            if (!picEdit->isVisible()) showCounter();
+        },
+        [this] { tmrRows->stop(); });
+}
+
+void frmSQLOutput::readAllRows() {
+    if (!model->moreRows()) return;
+    tmrRows->stop();
+    basMisc::BeginStatus(QStringLiteral("Loading Data..."));
+    model->fetchAll();
+    basMisc::EndStatus();
 }
 
 void frmSQLOutput::fitColumns() {
@@ -221,8 +248,9 @@ void frmSQLOutput::selectRow(int row) {
 void frmSQLOutput::showCounter() {
     const int n = model->rowCount();
     const int r = selectedRow();
+    // while rows still arrive the count is the rows so far, marked with a "+"
     lblInfo->setText(n == 0 ? QStringLiteral("Record 0 of 0")
-                            : QStringLiteral("Record %1 of %2").arg(r + 1).arg(n));
+                            : QStringLiteral("Record %1 of %2%3").arg(r + 1).arg(n).arg(model->moreRows() ? QStringLiteral("+") : QString()));
     lblInfo->adjustSize();
 }
 
@@ -236,6 +264,7 @@ void frmSQLOutput::lvData_ItemClick() {
 void frmSQLOutput::Form_Unload() {
     // Releasing the reference never fails the close.
     try {
+        tmrRows->stop();
         m_rs = ado::Recordset();
         model->load(m_rs);
     } catch (...) {

@@ -3,6 +3,7 @@
 // editor that adds, changes and deletes rows when they come from one plain table.
 #include "ResultModel.h"
 #include "platform/ado/Ado.h"
+#include <QTimer>
 #include <QWidget>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
     void Form_Load();
     void Form_Unload();
     void lvData_ItemClick();
+    // Reads the next rows of a result that is still arriving, between the user's events.
+    void tmrRows_Timer();
 
     // The row editor.
     void cmdAdd_Click();
@@ -69,6 +72,8 @@ private:
     void BuildEditBox();
     void HideEditBox();
     void showCounter();
+    // The rest of a result still arriving, read before the row editor works on the whole of it.
+    void readAllRows();
     void selectRow(int row);
     QString boxText(int i) const;
     void saveAdd();
@@ -80,4 +85,5 @@ private:
 
     ado::Recordset m_rs;
     bool m_filling = false;
+    QTimer* tmrRows = nullptr;
 };

@@ -188,6 +188,7 @@ void frmSQLOutput::cmdSave_Click() {
     platform::trap(
         QStringLiteral("frmSQLOutput, cmdSave_Click"),
         [&] {
+            readAllRows();   // rows like the changed one are found in the whole result
             if (lblInfo->text() == QLatin1String("Add Record")) saveAdd();
             else saveEdit();
         },
@@ -298,6 +299,7 @@ void frmSQLOutput::cmdDelete_Click() {
                 return;
             const int r = selectedRow();
             if (r < 0) throw noSelection();
+            readAllRows();   // rows like the deleted one are found in the whole result
             const QString where = rowWhere(r);
             basMisc::BeginStatus(QStringLiteral("Counting matching records..."));
             ado::Transaction change(basGlobal::gConnection);   // rolled back unless committed

@@ -152,7 +152,8 @@ void frmTables::cmdData_Click() {
                            QStringLiteral(" rows which may take some time to load! Do you wish to continue?"),
                        ui::vbExclamation | ui::vbYesNo, QStringLiteral("Warning")) == ui::vbNo)
             return;
-        ado::Recordset rs = basMisc::OpenLogged(QStringLiteral("SELECT * FROM ") + table, ado::adOpenDynamic, ado::adLockPessimistic);
+        ado::Recordset rs = basMisc::OpenLogged(QStringLiteral("SELECT * FROM ") + table, ado::adOpenDynamic, ado::adLockPessimistic,
+                                                ado::adUseServer);
         auto* viewer = new frmSQLOutput();
         forms::Load(viewer);
         viewer->Display(rs);

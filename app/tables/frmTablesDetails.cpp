@@ -176,8 +176,9 @@ void frmTables::loadChildren(QTreeWidgetItem* tableNode) {
         openCached(c.rsUniques, tables::TableUniquesQuery(oid, name));
         addKeyNodes(tableNode, c.rsUniques, QLatin1Char('U'), 7, c.uniqueRows);
     }
-    // all read: a table without children no longer offers to open
-    tableNode->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    // All read: a table without children no longer offers to open. Changing the policy lays
+    // out every node of the tree again, so it is left alone where it shows rightly already.
+    if (tableNode->childCount() == 0) tableNode->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
 
 // One node per row under the table, remembering its row for the details; a key already in the

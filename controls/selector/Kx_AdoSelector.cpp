@@ -71,6 +71,7 @@ qint16 Kx_AdoSelector::LoadList() {
         try { if (rs.IsOpen()) rs.Close(); } catch (...) {}
         try { if (connection.IsOpen()) connection.Close(); } catch (...) {}
     });
+    connection.setCursorLocation(ado::adUseClient);   // a list comes whole in one exchange
     connection.Open(m_connect);
     rs.Open(m_sql, connection, ado::adOpenForwardOnly, ado::adLockReadOnly);
     while (!rs.EOF_()) {

@@ -21,6 +21,10 @@ namespace ado {
 enum CursorType : int { adOpenUnspecified = -1, adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
 enum LockType : int { adLockUnspecified = -1, adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3, adLockBatchOptimistic = 4 };
 enum ObjectState : int { adStateClosed = 0, adStateOpen = 1 };
+// Where a result is kept: a server cursor read a block at a time (a forward-only, read-only
+// result is then read as it is walked), or the client, which takes the whole result in one
+// exchange at Open. A recordset takes its connection's unless it is given one.
+enum CursorLocationEnum : int { adUseUnspecified = 0, adUseServer = 2, adUseClient = 3 };
 enum PositionEnum : int { adPosUnknown = -1, adPosBOF = -2, adPosEOF = -3 };
 enum CursorOption : int {
     adAddNew = 0x1000400, adDelete = 0x1000800, adUpdate = 0x1008000, adMovePrevious = 0x200,
@@ -87,8 +91,13 @@ public:
     bool StandardConformingStrings() const;
     void RefreshSettings();
 
+    // The session's statement timeout: set on the server when it changes (and at Open), not
+    // around each statement. 0 leaves the server's own setting.
     int CommandTimeout() const;
     void setCommandTimeout(int seconds);
+    // The cursor location of the recordsets opened on this connection (adUseServer unless set).
+    int CursorLocation() const;
+    void setCursorLocation(int location);
     int ConnectionTimeout() const;
     void setConnectionTimeout(int seconds);
 
@@ -165,6 +174,9 @@ public:
     Field operator[](const QString& name) const { return Fields(name); }
 
     QString Source() const;
+    // Set before Open; adUseUnspecified (the default) takes the connection's.
+    int CursorLocation() const;
+    void setCursorLocation(int location);
     int CursorType() const;
     int LockType() const;
     Connection ActiveConnection() const;
@@ -186,7 +198,13 @@ public:
     void removeListener(int id);
 
     // Direct access for views that page through the client buffer without moving the cursor.
+    // rowCount() reads the whole result first; a view that shows rows as they arrive asks
+    // rowsFetched() (the rows on the client from the first on), moreRows() (whether the server
+    // has more) and fetchMore(n) (reads up to n more, keeping those read; the rows that came).
     long long rowCount() const;
+    long long rowsFetched() const;
+    bool moreRows() const;
+    long long fetchMore(long long rows);
     bool cellIsNull(long long row, int col) const;
     QString cellText(long long row, int col) const;
     QVariant cellValue(long long row, int col) const;

@@ -8,6 +8,7 @@ namespace detail {
 // One row, one column, read without going through a recordset (the guard serves the
 // recordset's own opening).
 QString scalar(ConnectionImpl& c, const QString& sql) {
+    c.useCursor(false);
     Statement st(c.dbc);
     QByteArray q = sql.toUtf8();
     check(SQLExecDirectA(st.h, reinterpret_cast<SQLCHAR*>(q.data()), SQLINTEGER(q.size())), SQL_HANDLE_STMT, st.h,

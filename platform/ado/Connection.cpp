@@ -47,19 +47,76 @@ QString ConnectionImpl::info(SQLUSMALLINT what) const {
     return QString::fromUtf8(reinterpret_cast<char*>(buf));
 }
 
-void ConnectionImpl::readStringSetting() {
-    // Servers before 8.2 have no such setting: their literals take backslash escapes.
+void ConnectionImpl::useCursor(bool on) {
+    if (declareFetch == int(on)) return;
+    // The driver's own connection option (its UseDeclareFetch), read as each statement is sent.
+    constexpr SQLINTEGER UseDeclareFetch = 65539;
+    if (ok(SQLSetConnectAttr(dbc, UseDeclareFetch, reinterpret_cast<SQLPOINTER>(SQLLEN(on ? 1 : 0)), 0)))
+        declareFetch = int(on);
+}
+
+namespace {
+// The first column of the statement's current result as text; false when it has no row.
+bool firstValue(SQLHSTMT h, char* out, SQLLEN size) {
+    SQLSMALLINT cols = 0;
+    if (!ok(SQLNumResultCols(h, &cols)) || cols < 1 || !ok(SQLFetch(h))) return false;
+    SQLLEN ind = 0;
+    return ok(SQLGetData(h, 1, SQL_C_CHAR, out, size, &ind)) && ind != SQL_NULL_DATA;
+}
+} // namespace
+
+void ConnectionImpl::readSettings(bool withTimeout) {
+    // Servers before 8.2 have no string setting: their literals take backslash escapes.
     standardStrings = false;
     escapeStrings = false;
+    useCursor(false);
+    QByteArray q = "SHOW standard_conforming_strings";
+    if (withTimeout) q = "SET statement_timeout = " + QByteArray::number(qint64(commandTimeout) * 1000) + ";" + q;
     Statement st(dbc);
-    const QByteArray q = "SHOW standard_conforming_strings";
-    if (ok(SQLExecDirectA(st.h, (SQLCHAR*)q.data(), SQL_NTS)) && ok(SQLFetch(st.h))) {
-        escapeStrings = true;
-        char v[16] = {0};
-        SQLLEN ind = 0;
-        SQLGetData(st.h, 1, SQL_C_CHAR, v, sizeof v, &ind);
-        standardStrings = qstrcmp(v, "on") == 0;
+    SQLRETURN rc = SQLExecDirectA(st.h, (SQLCHAR*)q.data(), SQLINTEGER(q.size()));
+    if (!ok(rc) && withTimeout) {
+        // One of the two failed (and took the other with it): a server without the string
+        // setting (before 8.2) or without the timeout (before 7.3). Each on its own, then.
+        readSettings(false);
+        try {
+            applyTimeout();
+        } catch (const platform::Error&) {
+        }
+        return;
     }
+    if (!ok(rc)) return;
+    char v[16] = {0};
+    bool shown = firstValue(st.h, v, sizeof v);
+    while (!shown && ok(SQLMoreResults(st.h))) shown = firstValue(st.h, v, sizeof v);
+    if (!shown) return;
+    escapeStrings = true;
+    standardStrings = qstrcmp(v, "on") == 0;
+}
+
+void ConnectionImpl::readStringSetting() { readSettings(false); }
+
+void ConnectionImpl::applyPendingTimeout() {
+    if (!timeoutPending) return;
+    // The transaction has ended either way; a timeout the server refused now is tried again
+    // at the next change rather than reported as the transaction's failure.
+    try {
+        applyTimeout();
+    } catch (const platform::Error&) {
+        timeoutPending = true;
+    }
+}
+
+void ConnectionImpl::applyTimeout() {
+    // A SET inside a transaction would be undone by its rollback: it waits for the end.
+    if (transactions > 0) {
+        timeoutPending = true;
+        return;
+    }
+    timeoutPending = false;
+    useCursor(false);
+    Statement st(dbc);
+    const QByteArray q = "SET statement_timeout = " + QByteArray::number(qint64(commandTimeout) * 1000);
+    check(SQLExecDirectA(st.h, (SQLCHAR*)q.data(), SQLINTEGER(q.size())), SQL_HANDLE_STMT, st.h, "ADODB.Connection");
 }
 
 QString ConnectionImpl::literal(const QString& text) const { return quoteLiteral(text, escapeStrings); }
@@ -84,6 +141,10 @@ void Connection::Open(const QString& connectString) {
     QByteArray in = utf8(connectString);
     if (connectionStringValue(connectString, QStringLiteral("UseDeclareFetch")).isEmpty())
         in += ";UseDeclareFetch=1;Fetch=10000";
+    // A statement prepared only to learn its columns (see ServerText.cpp) is parsed without a
+    // named plan: the driver's server-side plans cost a DEALLOCATE statement each.
+    if (connectionStringValue(connectString, QStringLiteral("UseServerSidePrepare")).isEmpty())
+        in += ";UseServerSidePrepare=0";
     std::vector<SQLCHAR> out(8192);
     SQLSMALLINT outLen = 0;
     const SQLRETURN rc = SQLDriverConnectA(d->dbc, nullptr, reinterpret_cast<SQLCHAR*>(in.data()), SQLSMALLINT(in.size()),
@@ -98,7 +159,9 @@ void Connection::Open(const QString& connectString) {
     d->open = true;
     d->droppedLost = false;
     d->completed = QString::fromUtf8(reinterpret_cast<char*>(out.data()), qMin<int>(outLen, int(out.size()) - 1));
-    d->readStringSetting();
+    d->declareFetch = -1;
+    d->timeoutPending = false;
+    d->readSettings(d->commandTimeout > 0);
 }
 
 void Connection::Close() {
@@ -129,8 +192,9 @@ int Connection::State() const {
 
 long long Connection::Execute(const QString& sql) {
     d->requireOpen("ADODB.Connection");
+    // Whatever rows a statement run here returns are dropped: no cursor is declared for them.
+    d->useCursor(false);
     Statement st(d->dbc);
-    SQLSetStmtAttr(st.h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(d->commandTimeout)), 0);
     QByteArray q = utf8(sql);
     SQLRETURN rc = SQLExecDirectA(st.h, reinterpret_cast<SQLCHAR*>(q.data()), SQLINTEGER(q.size()));
     check(rc, SQL_HANDLE_STMT, st.h, "ADODB.Connection");
@@ -138,7 +202,10 @@ long long Connection::Execute(const QString& sql) {
     // Drain every result so an error in a later statement of the text is not lost.
     while (true) {
         SQLLEN n = -1;
-        if (ok(SQLRowCount(st.h, &n)) && n >= 0) affected = (affected < 0 ? 0 : affected) + n;
+        SQLSMALLINT cols = 0;
+        // rows a statement returned are not rows it changed
+        const bool rows = ok(SQLNumResultCols(st.h, &cols)) && cols > 0;
+        if (!rows && ok(SQLRowCount(st.h, &n)) && n >= 0) affected = (affected < 0 ? 0 : affected) + n;
         rc = SQLMoreResults(st.h);
         if (rc == SQL_NO_DATA) break;
         check(rc, SQL_HANDLE_STMT, st.h, "ADODB.Connection");
@@ -176,7 +243,18 @@ void Connection::RefreshSettings() {
 }
 
 int Connection::CommandTimeout() const { return d->commandTimeout; }
-void Connection::setCommandTimeout(int s) { d->commandTimeout = s; }
+void Connection::setCommandTimeout(int s) {
+    if (s < 0)
+        throw platform::Error(platform::err::InvalidArgument,
+                              QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in "
+                                             "conflict with one another."),
+                              QStringLiteral("ADODB.Connection"));
+    const bool changed = s != d->commandTimeout;
+    d->commandTimeout = s;
+    if (changed && d->open && !d->lost()) d->applyTimeout();
+}
+int Connection::CursorLocation() const { return d->cursorLocation; }
+void Connection::setCursorLocation(int location) { d->cursorLocation = location == adUseClient ? adUseClient : adUseServer; }
 int Connection::ConnectionTimeout() const { return d->connectionTimeout; }
 void Connection::setConnectionTimeout(int s) { d->connectionTimeout = s; }
 
@@ -190,6 +268,7 @@ void Connection::CommitTrans() {
     if (d->transactions == 0 || --d->transactions > 0) return;  // only the outermost commits
     check(SQLEndTran(SQL_HANDLE_DBC, d->dbc, SQL_COMMIT), SQL_HANDLE_DBC, d->dbc, "ADODB.Connection");
     d->setAutocommit(true);
+    d->applyPendingTimeout();
 }
 
 void Connection::RollbackTrans() {
@@ -198,6 +277,7 @@ void Connection::RollbackTrans() {
     SQLEndTran(SQL_HANDLE_DBC, d->dbc, SQL_ROLLBACK);
     d->transactions = 0;
     d->setAutocommit(true);
+    d->applyPendingTimeout();
 }
 
 } // namespace ado

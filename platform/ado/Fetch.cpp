@@ -3,11 +3,15 @@
 // SQLGetData.
 #include "Impl.h"
 #include "Fetch.h"
+#include <algorithm>
 
 namespace ado::detail {
 
 namespace {
 constexpr SQLULEN BlockRows = 1024;
+// The bound buffers of a block stay within this: a row of many wide text columns takes fewer
+// rows per block rather than tens of megabytes for a catalogue read of a few rows.
+constexpr SQLULEN BlockBytes = SQLULEN(4) << 20;
 constexpr SQLULEN MaxBound = 8192;
 
 SQLULEN boundWidth(const ColumnInfo& c) {
@@ -42,6 +46,24 @@ QByteArray readWhole(SQLHSTMT h, SQLULEN row, size_t col, bool binary) {
 }
 } // namespace
 
+namespace {
+// The concise type from the verbose one: date, time and timestamp share SQL_DATETIME there and
+// are told apart by the server's type name.
+SQLSMALLINT conciseType(SQLHSTMT h, SQLUSMALLINT col) {
+    SQLLEN verbose = 0;
+    check(SQLColAttributeA(h, col, SQL_DESC_TYPE, nullptr, 0, nullptr, &verbose), SQL_HANDLE_STMT, h, "ADODB.Recordset");
+    if (verbose != SQL_DATETIME) return SQLSMALLINT(verbose);
+    SQLCHAR name[128] = {0};
+    SQLSMALLINT len = 0;
+    check(SQLColAttributeA(h, col, SQL_DESC_LOCAL_TYPE_NAME, name, sizeof name, &len, nullptr), SQL_HANDLE_STMT, h,
+          "ADODB.Recordset");
+    const QByteArray type(reinterpret_cast<char*>(name));
+    if (type == "date") return SQL_TYPE_DATE;
+    if (type.startsWith("time") && !type.startsWith("timestamp")) return SQL_TYPE_TIME;
+    return SQL_TYPE_TIMESTAMP;
+}
+} // namespace
+
 std::vector<ColumnInfo> describe(SQLHSTMT h, bool withBase) {
     SQLSMALLINT n = 0;
     check(SQLNumResultCols(h, &n), SQL_HANDLE_STMT, h, "ADODB.Recordset");
@@ -51,8 +73,17 @@ std::vector<ColumnInfo> describe(SQLHSTMT h, bool withBase) {
         SQLCHAR name[512] = {0};
         SQLSMALLINT nameLen = 0, type = 0, digits = 0, nullable = 0;
         SQLULEN size = 0;
-        check(SQLDescribeColA(h, SQLUSMALLINT(i + 1), name, sizeof name, &nameLen, &type, &size, &digits, &nullable),
-              SQL_HANDLE_STMT, h, "ADODB.Recordset");
+        if (withBase) {
+            check(SQLDescribeColA(h, SQLUSMALLINT(i + 1), name, sizeof name, &nameLen, &type, &size, &digits, &nullable),
+                  SQL_HANDLE_STMT, h, "ADODB.Recordset");
+        } else {
+            // Asked for its type or nullability, the driver reads the column's table from the
+            // catalogue; its name, size and digits come from the result alone, and so does the
+            // type when asked for as a descriptor field.
+            check(SQLDescribeColA(h, SQLUSMALLINT(i + 1), name, sizeof name, &nameLen, nullptr, &size, &digits, nullptr),
+                  SQL_HANDLE_STMT, h, "ADODB.Recordset");
+            type = conciseType(h, SQLUSMALLINT(i + 1));
+        }
         ColumnInfo& c = cols[size_t(i)];
         c.name = QString::fromUtf8(reinterpret_cast<char*>(name));
         c.sqlType = type;
@@ -81,18 +112,23 @@ BlockReader::BlockReader(SQLHSTMT h, const std::vector<ColumnInfo>& cols) : m_h(
     m_buf.resize(n);
     m_ind.resize(n);
     if (n == 0) return;
+    SQLULEN rowBytes = 0;
+    for (size_t c = 0; c < n; ++c) {
+        m_width[c] = boundWidth(cols[c]);
+        rowBytes += m_width[c];
+    }
+    m_rows = std::clamp<SQLULEN>(BlockBytes / std::max<SQLULEN>(rowBytes, 1), 16, BlockRows);
     check(SQLSetStmtAttr(h, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0), SQL_HANDLE_STMT, h,
           "ADODB.Recordset");
-    check(SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(BlockRows), 0), SQL_HANDLE_STMT, h,
+    check(SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(m_rows), 0), SQL_HANDLE_STMT, h,
           "ADODB.Recordset");
     check(SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0), SQL_HANDLE_STMT, h, "ADODB.Recordset");
     for (size_t c = 0; c < n; ++c) {
-        m_width[c] = boundWidth(cols[c]);
-        m_buf[c].resize(m_width[c] * BlockRows);
-        m_ind[c].resize(BlockRows);
+        m_buf[c].reset(new char[m_width[c] * m_rows]);
+        m_ind[c].resize(m_rows);
         // Dates and times as text too: the driver's date structure has no era, offset or infinity.
         const SQLSMALLINT ctype = cols[c].binary ? SQL_C_BINARY : SQL_C_CHAR;
-        check(SQLBindCol(h, SQLUSMALLINT(c + 1), ctype, m_buf[c].data(), SQLLEN(m_width[c]), m_ind[c].data()),
+        check(SQLBindCol(h, SQLUSMALLINT(c + 1), ctype, m_buf[c].get(), SQLLEN(m_width[c]), m_ind[c].data()),
               SQL_HANDLE_STMT, h, "ADODB.Recordset");
     }
 }
@@ -120,7 +156,7 @@ bool BlockReader::next(RowStore& store) {
         m_bytes += total + 4 * fetched;
         for (SQLULEN r = 0; r < fetched; ++r) {
             const SQLLEN len = ind[r];
-            const char* p = m_buf[c].data() + r * m_width[c];
+            const char* p = m_buf[c].get() + r * m_width[c];
             if (len == SQL_NULL_DATA) {
                 chunk.addNull(c);
             } else if (len != SQL_NO_TOTAL && len <= room) {

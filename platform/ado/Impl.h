@@ -18,6 +18,9 @@ struct ConnectionImpl {
     QString given;        // what Open was given
     QString completed;    // the driver's completed string
     int commandTimeout = 30;
+    bool timeoutPending = false;  // changed during a transaction: set on the server after it
+    int cursorLocation = adUseServer;
+    int declareFetch = -1;        // the driver's cursor setting as last given (-1: its own)
     int connectionTimeout = 15;
     bool standardStrings = true;  // standard_conforming_strings of the server
     bool escapeStrings = true;    // the server reads E'...' literals (it has the setting above)
@@ -35,6 +38,14 @@ struct ConnectionImpl {
     void setAutocommit(bool on);
     QString info(SQLUSMALLINT what) const;
     void readStringSetting();
+    // The session settings the layer keeps: the statement timeout (when asked), then the
+    // string setting, in one exchange.
+    void readSettings(bool withTimeout);
+    void applyTimeout();
+    void applyPendingTimeout();   // after a transaction ends
+    // Whether the driver reads the next statement's rows through a cursor of its own (a block
+    // at a time) or takes them whole in the same exchange.
+    void useCursor(bool on);
     // A literal for the server: apostrophes doubled, backslashes too when the server wants it.
     QString literal(const QString& text) const;
 };
@@ -66,7 +77,10 @@ private:
     SQLHSTMT m_h;
     const std::vector<ColumnInfo> m_cols;  // a copy: the recordset that owns the reader moves its own
     std::vector<SQLULEN> m_width;
-    std::vector<std::vector<char>> m_buf;
+    // Left uninitialised: the driver writes what a row holds, and untouched pages of wide
+    // columns are never faulted in.
+    std::vector<std::unique_ptr<char[]>> m_buf;
+    SQLULEN m_rows = 0;   // rows per block
     std::vector<std::vector<SQLLEN>> m_ind;
     SQLULEN m_fetched = 0;
     size_t m_bytes = 0;
@@ -92,6 +106,7 @@ struct RecordsetImpl {
     QString source;
     int cursorType = adOpenForwardOnly;
     int lockType = adLockReadOnly;
+    int location = adUseUnspecified;
     std::vector<ColumnInfo> columns;
     QHash<QString, int> byName;           // lower-case name -> index
     RowStore store;
@@ -126,7 +141,8 @@ struct RecordsetImpl {
     void nextWindow();
     void needAll();
     void requireLiveStream();  // raises when the connection went while the result was read
-    bool streamable() const { return cursorType == adOpenForwardOnly && lockType == adLockReadOnly; }
+    bool serverCursor() const { return (location == adUseUnspecified ? conn->cursorLocation : location) != adUseClient; }
+    bool streamable() const { return cursorType == adOpenForwardOnly && lockType == adLockReadOnly && serverCursor(); }
 };
 
 // Runs r.source on r.conn and reads its rows: all of them, or (window) the first window,

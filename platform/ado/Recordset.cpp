@@ -89,8 +89,10 @@ void endStreams(ConnectionImpl& c) {
 bool readResult(RecordsetImpl& r, bool window) {
     r.stream.reset();
     r.base = 0;
+    // A server cursor when asked for (the driver then reads a block at a time, so a result
+    // can be walked a window at a time); otherwise the rows come whole with the statement.
+    r.conn->useCursor(r.serverCursor());
     auto s = std::make_unique<Stream>(*r.conn);
-    SQLSetStmtAttr(s->st.h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(r.conn->commandTimeout)), 0);
     ServerText text = serverTextQuery(r.conn, s->st.h, r.source, r.lockType != adLockReadOnly);
     SQLRETURN rc;
     if (text.query.isEmpty() && text.prepared) {
@@ -109,13 +111,16 @@ bool readResult(RecordsetImpl& r, bool window) {
         if (rc == SQL_NO_DATA) return false;
         check(rc, SQL_HANDLE_STMT, s->st.h, "ADODB.Recordset");
     }
-    {
-        // The driver describes result columns, their base tables and keys through catalogue
-        // queries of its own, with untyped constants: they run with only pg_catalog on the
-        // path, so no operator another user created stands in for a built-in one.
+    if (r.lockType == adLockReadOnly) {
+        // Described from the result alone: the driver sends no catalogue query of its own.
+        r.columns = text.columns.empty() ? describe(s->st.h, false) : std::move(text.columns);
+    } else {
+        // The base tables and keys of an updatable result come from catalogue queries of the
+        // driver's own, with untyped constants: they run with only pg_catalog on the path, so
+        // no operator another user created stands in for a built-in one.
         CatalogPath path{Connection(r.conn)};
-        r.columns = text.columns.empty() ? describe(s->st.h, r.lockType != adLockReadOnly) : std::move(text.columns);
-        if (r.lockType != adLockReadOnly) findBaseTable(r);
+        r.columns = text.columns.empty() ? describe(s->st.h, true) : std::move(text.columns);
+        findBaseTable(r);
     }
     r.byName.clear();
     for (size_t i = 0; i < r.columns.size(); ++i) {
@@ -239,6 +244,7 @@ void Recordset::Open(const QString& source, const Connection& conn, int cursorTy
     fresh->source = source;
     fresh->cursorType = cursorType;
     fresh->lockType = lockType;
+    fresh->location = d->location;
     if (!readResult(*fresh, fresh->streamable())) return;
     fresh->open = true;
     fresh->pos = 0;
@@ -251,9 +257,11 @@ void Recordset::Close() {
     d->requireOpen();
     auto listeners = std::move(d->listeners);
     const int next = d->nextListener;
+    const int location = d->location;
     *d = RecordsetImpl{};
     d->listeners = std::move(listeners);
     d->nextListener = next;
+    d->location = location;
     notify(d, adRsnClose);
 }
 
@@ -261,8 +269,9 @@ void Recordset::Requery() {
     d->requireOpen();
     const QString source = d->source;
     Connection c(d->conn);
-    const int ct = d->cursorType, lt = d->lockType;
+    const int ct = d->cursorType, lt = d->lockType, location = d->location;
     d->open = false;
+    d->location = location;
     Open(source, c, ct, lt);
     notify(d, adRsnRequery);
 }
@@ -377,6 +386,13 @@ Field Recordset::Fields(const QString& name) const {
 }
 
 QString Recordset::Source() const { return d->source; }
+int Recordset::CursorLocation() const { return d->location; }
+void Recordset::setCursorLocation(int location) {
+    if (d->open)
+        throw platform::Error(platform::err::NotAllowedOpen, QStringLiteral("Operation is not allowed when the object is open."),
+                              kSource);
+    d->location = location == adUseClient || location == adUseServer ? location : adUseUnspecified;
+}
 int Recordset::CursorType() const { return d->cursorType; }
 int Recordset::LockType() const { return d->lockType; }
 
@@ -404,6 +420,33 @@ long long Recordset::rowCount() const {
     if (!d->open) return 0;
     d->needAll();
     return d->rows();
+}
+long long Recordset::rowsFetched() const {
+    if (!d->open) return 0;
+    if (d->base > 0) d->needAll();   // a walk dropped the first rows: read again whole
+    return d->rows();
+}
+bool Recordset::moreRows() const { return d->open && d->stream != nullptr; }
+long long Recordset::fetchMore(long long rows) {
+    if (!d->open || !d->stream) return 0;
+    if (d->base > 0) {
+        d->needAll();
+        return 0;
+    }
+    d->requireLiveStream();
+    const long long before = d->rows();
+    try {
+        bool more = true;
+        while (more && d->rows() - before < rows) more = d->stream->reader->next(d->store);
+        if (!more) {
+            finishResult(*d->stream);
+            d->stream.reset();
+        }
+    } catch (...) {
+        d->stream.reset();
+        throw;
+    }
+    return d->rows() - before;
 }
 bool Recordset::cellIsNull(long long row, int col) const {
     if (!d->inWindow(row)) d->needAll();

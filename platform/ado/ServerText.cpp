@@ -39,10 +39,14 @@ ServerText serverTextQuery(const std::shared_ptr<ConnectionImpl>& conn, SQLHSTMT
     if (!ok(SQLNumResultCols(h, &n)) || n == 0) return prepared;
     std::vector<ColumnInfo> cols;
     try {
-        CatalogPath path{Connection(conn)};
+        // Described from the statement alone, which sends no catalogue query of the driver's;
+        // the base tables of an updatable result come from its own, under the guard.
         cols = describe(h, false);
         if (std::none_of(cols.begin(), cols.end(), driverRewrites)) return prepared;
-        if (withBase) cols = describe(h, true);
+        if (withBase) {
+            CatalogPath path{Connection(conn)};
+            cols = describe(h, true);
+        }
     } catch (const platform::Error&) {
         return prepared;
     }

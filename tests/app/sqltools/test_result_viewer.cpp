@@ -1,5 +1,6 @@
 // The result viewer shows every row of the recordset it is handed, with NULLs empty, server texts kept, and the counter.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QFont>
 #include "AppSession.h"
@@ -90,4 +91,61 @@ TEST(ResultViewer, KeepsTheRecordsetButNeverClosesIt) {
     EXPECT_EQ(w->model->data(w->model->index(9, 0)).toString(), QStringLiteral("10"));
     w->close();   // deletes itself
     EXPECT_TRUE(rs.IsOpen());
+}
+
+namespace {
+// As the SQL window opens its SELECT: a server cursor, read as the viewer takes the rows.
+frmSQLOutput* showStreamed(const QString& sql) {
+    ado::Recordset rs;
+    rs.setCursorLocation(ado::adUseServer);
+    rs.Open(sql, basGlobal::gConnection);
+    auto* w = new frmSQLOutput();
+    w->Display(rs);
+    return w;
+}
+bool allArrived(frmSQLOutput* w) {
+    QElapsedTimer t;
+    t.start();
+    while (w->model->moreRows() && t.elapsed() < 60000) QApplication::processEvents();
+    return !w->model->moreRows();
+}
+} // namespace
+
+TEST(ResultViewer, ALargeResultShowsItsFirstRowsAtOnceAndGrowsToTheWhole) {
+    testenv::Session s("viewer_grows");
+    std::unique_ptr<frmSQLOutput> w(showStreamed(QStringLiteral("SELECT g, 'row ' || g AS label FROM generate_series(1, 200000) g")));
+    const int first = w->model->rowCount();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 200000);
+    EXPECT_EQ(w->lblInfo->text(), QStringLiteral("Record 1 of %1+").arg(first));
+    EXPECT_EQ(w->model->cell(first - 1, 1).text, QStringLiteral("row %1").arg(first));
+    ASSERT_TRUE(allArrived(w.get()));
+    EXPECT_EQ(w->model->rowCount(), 200000);
+    EXPECT_EQ(w->model->cell(199999, 0).text, QStringLiteral("200000"));
+    EXPECT_EQ(w->lblInfo->text(), QStringLiteral("Record 1 of 200000"));
+    // the driver's cursor and its transaction are gone once the last row is in
+    EXPECT_EQ(s.db.psql("SELECT count(*) FROM pg_stat_activity WHERE state LIKE 'idle in transaction%' "
+                        "AND datname = current_database()"),
+              QStringLiteral("0"));
+}
+
+TEST(ResultViewer, TheRowEditorWorksOnTheWholeResultWhileRowsStillArrive) {
+    testenv::Session s("viewer_grows_edit");
+    // the first row has a twin at the very end, far beyond the rows read at first
+    s.db.psql("CREATE TABLE big (n int, label text); INSERT INTO big SELECT g, 'row ' || g FROM generate_series(1, 150000) g;"
+              "INSERT INTO big VALUES (1, 'row 1')");
+    std::unique_ptr<frmSQLOutput> w(showStreamed(QStringLiteral("SELECT * FROM big")));
+    ASSERT_TRUE(w->bEditable);
+    ASSERT_TRUE(w->model->moreRows());
+    testenv::ScriptedResponder ask;
+    ask.answers = {ui::vbYes, ui::vbYes};
+    w->lvData->selectRow(0);
+    w->cmdDelete_Click();
+    ASSERT_EQ(ask.messages.size(), 2u);
+    EXPECT_EQ(ask.messages[1].title, QStringLiteral("Delete Multiple Records"));
+    EXPECT_EQ(s.db.psql("SELECT count(*) FROM big WHERE n = 1"), QStringLiteral("0"));
+    // both twins left the list, and every other row is in it
+    EXPECT_FALSE(w->model->moreRows());
+    EXPECT_EQ(w->model->rowCount(), 149999);
+    EXPECT_EQ(w->model->cell(0, 0).text, QStringLiteral("2"));
 }

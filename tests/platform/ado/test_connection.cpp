@@ -32,6 +32,30 @@ TEST(Connection, OpensExecutesAndReportsItsString) {
     EXPECT_THROW(c.Execute("SELECT 1"), platform::Error);
 }
 
+TEST(Connection, TheCommandTimeoutIsTheSessionsFromOpenAndAsItChanges) {
+    testenv::TestDatabase db("timeout");
+    ado::Connection c;
+    auto shown = [&] {
+        ado::Recordset rs;
+        rs.Open("SHOW statement_timeout", c);
+        return rs.Fields(0).Text();
+    };
+    c.Open(db.connectString());
+    EXPECT_EQ(shown(), "30s");
+    c.setCommandTimeout(1);
+    EXPECT_EQ(shown(), "1s");
+    EXPECT_THROW(c.Execute("SELECT pg_sleep(3)"), platform::Error);
+    // A change inside a transaction holds after its rollback.
+    c.BeginTrans();
+    c.setCommandTimeout(7);
+    c.RollbackTrans();
+    EXPECT_EQ(shown(), "7s");
+    c.setCommandTimeout(0);
+    EXPECT_EQ(shown(), "0");
+    EXPECT_EQ(c.Execute("SELECT pg_sleep(1.2)"), -1);
+    EXPECT_THROW(c.setCommandTimeout(-1), platform::Error);
+}
+
 TEST(Connection, RefusedLogonsRaiseAuthenticationFailed) {
     testenv::TestDatabase db("auth");
     const QString cases[] = {

@@ -59,6 +59,27 @@ TEST_F(Typed, ValuesTypesAndNulls) {
     EXPECT_THROW(rs.Fields("nope"), platform::Error);
 }
 
+TEST_F(Typed, ReadOnlyResultsAreDescribedAsUpdatableOnesAre) {
+    // Read-only results are described from the result alone, updatable ones through the
+    // driver's catalogue reads: both give the same types, sizes and scales.
+    db.psql("CREATE DOMAIN short AS varchar(5); CREATE TABLE w (tz timestamptz, t0 time(0), s0 timestamp(0), iv interval,"
+            " ds interval day to second, dom short, vx varchar, ch char(3), nm name, js json, id uuid, ttz timetz, n numeric,"
+            " PRIMARY KEY (id)); CREATE VIEW wv AS SELECT * FROM w");
+    for (const char* from : {"t", "w", "wv"}) {
+        SCOPED_TRACE(from);
+        ado::Recordset ro, up;
+        ro.Open(QStringLiteral("SELECT * FROM %1").arg(from), c, ado::adOpenStatic, ado::adLockReadOnly);
+        up.Open(QStringLiteral("SELECT * FROM %1").arg(from), c, ado::adOpenStatic, ado::adLockOptimistic);
+        ASSERT_EQ(ro.FieldCount(), up.FieldCount());
+        for (int i = 0; i < ro.FieldCount(); ++i) {
+            SCOPED_TRACE(ro.Fields(i).Name().toStdString());
+            EXPECT_EQ(ro.Fields(i).Type(), up.Fields(i).Type());
+            EXPECT_EQ(ro.Fields(i).DefinedSize(), up.Fields(i).DefinedSize());
+            EXPECT_EQ(ro.Fields(i).NumericScale(), up.Fields(i).NumericScale());
+        }
+    }
+}
+
 TEST_F(Typed, NavigationOnEveryCursorType) {
     db.psql("CREATE TABLE n AS SELECT g AS id FROM generate_series(1, 5) g");
     for (int cursor : {ado::adOpenForwardOnly, ado::adOpenStatic, ado::adOpenKeyset, ado::adOpenDynamic}) {

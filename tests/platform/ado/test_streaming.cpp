@@ -108,3 +108,40 @@ TEST_F(Streaming, StatementsBesideAnOpenResultAreKept) {
     }
     EXPECT_EQ(db.psql("SELECT count(*) FROM pg_class WHERE relname = 'beside'"), "1");
 }
+
+TEST_F(Streaming, AViewGrowsTheBufferAsItAsksAndKeepsEveryRowRead) {
+    ado::Recordset rs = open(QStringLiteral("SELECT g FROM generate_series(1, 150000) g"));
+    // Open reads the first window only; a viewer asks for more without moving the cursor.
+    const long long first = rs.rowsFetched();
+    ASSERT_GT(first, 0);
+    ASSERT_LT(first, 150000);
+    EXPECT_TRUE(rs.moreRows());
+    EXPECT_EQ(rs.cellText(first - 1, 0), QString::number(first));
+    long long read = first;
+    while (rs.moreRows()) {
+        const long long came = rs.fetchMore(10000);
+        EXPECT_LE(came, 10000 + 1024);   // a driver block may round it up
+        read += came;
+        EXPECT_EQ(rs.rowsFetched(), read);
+    }
+    EXPECT_EQ(read, 150000);
+    // the first rows are still there, and the last came in order
+    EXPECT_EQ(rs.cellText(0, 0), "1");
+    EXPECT_EQ(rs.cellText(149999, 0), "150000");
+    EXPECT_EQ(rs.fetchMore(10), 0);
+    // A statement run beside it meanwhile and after it finds the session usable.
+    EXPECT_EQ(c.Execute("SELECT 1"), -1);
+}
+
+TEST_F(Streaming, AClientCursorTakesTheWholeResultAtOpen) {
+    c.setCursorLocation(ado::adUseClient);
+    ado::Recordset rs = open(QStringLiteral("SELECT g FROM generate_series(1, 100000) g"));
+    EXPECT_FALSE(rs.moreRows());
+    EXPECT_EQ(rs.rowsFetched(), 100000);
+    // a recordset may ask for the server's cursor on such a connection
+    ado::Recordset server;
+    server.setCursorLocation(ado::adUseServer);
+    server.Open(QStringLiteral("SELECT g FROM generate_series(1, 100000) g"), c);
+    EXPECT_TRUE(server.moreRows());
+    EXPECT_THROW(server.setCursorLocation(ado::adUseClient), platform::Error);   // not while open
+}
