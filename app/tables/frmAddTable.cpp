@@ -162,7 +162,9 @@ void frmAddTable::Form_Load() {
         QStringLiteral("frmAddTable, Form_Load"),
         [this] {
             basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
-            forms::SetTwipsSize(this, 7140, 5625);
+            // the height is the designed one, the width at least the designed one
+            forms::SetTwipsSize(this, 7140, 5625, 7140, 5625);
+            setMaximumHeight(minimumHeight());
             // Escape closes; Enter stays with the inputs, so a half-designed table is not created
             forms::SetDialogKeys(this, nullptr);
             basMisc::BeginStatus(QStringLiteral("Retrieving data types..."));
@@ -183,23 +185,11 @@ void frmAddTable::Form_Load() {
         [] { basMisc::EndStatus(); });
 }
 
-void frmAddTable::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    Form_Resize();
-}
-
-void frmAddTable::Form_Resize() {
-    platform::trap(QStringLiteral("frmAddTable, Form_Resize"), [this] {
-        // the height is the designed one, the width at least the designed one; the MDI frame
-        // is held to the same, or it grows past the window and leaves a blank strip under it
-        const QSize designed = QSize(forms::TwipsToPixels(7140), forms::TwipsToPixels(5625)).expandedTo(minimumSizeHint());
-        if (minimumWidth() != designed.width() || minimumHeight() != designed.height() || maximumHeight() != designed.height()) {
-            setMinimumSize(designed);
-            setMaximumHeight(designed.height());
-        }
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->setMaximumHeight(sub->minimumSizeHint().height());
-    });
+void frmAddTable::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // the MDI frame is held to the window's fixed height, or it grows past the window and
+    // leaves a blank strip under it
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setMaximumHeight(sub->minimumSizeHint().height());
 }
 
 tables::TableDesign frmAddTable::design() const {
