@@ -71,29 +71,21 @@ frmAddTable::frmAddTable(QWidget* parent) : QWidget(parent) {
                                                  QStringLiteral("Enter a default value for the new Column"));
 
     // the buttons, each named, with its tip and handler
-    const struct {
-        QPushButton*& button;
-        const char *name, *caption, *tip;
-        void (frmAddTable::*handler)();
-    } buttons[] = {
-        {cmdAddColumn, "cmdAddColumn", "&Add", "Add the new Column to the Table definition", &frmAddTable::cmdAddColumn_Click},
-        {cmdDeleteColumn, "cmdDeleteColumn", "D&el", "Delete the selected Column from the Table definition", &frmAddTable::cmdDeleteColumn_Click},
-        {cmdDown, "cmdDown", "D&own", "Move the selected Column down the list", &frmAddTable::cmdDown_Click},
-        {cmdUp, "cmdUp", "&Up", "Move the selected Column up the list", &frmAddTable::cmdUp_Click},
-        {cmdAddConstraint, "cmdAddConstraint", "Add", "Add the entered constraint", &frmAddTable::cmdAddConstraint_Click},
-        {cmdDeleteConstraint, "cmdDeleteConstraint", "Del", "Remove the selected constraint", &frmAddTable::cmdDeleteConstraint_Click},
-        {cmdDownConstraint, "cmdDownConstraint", "Down", "Move the selected constraint down the list", &frmAddTable::cmdDownConstraint_Click},
-        {cmdUpConstraint, "cmdUpConstraint", "Up", "Move the selected constraint up the list", &frmAddTable::cmdUpConstraint_Click},
-        {cmdAddInherit, "cmdAddInherit", "Add", "Add the selected Table to the Inherit list", &frmAddTable::cmdAddInherit_Click},
-        {cmdDeleteInherit, "cmdDeleteInherit", "Del", "Remove the selected Table from the Inherit list", &frmAddTable::cmdDeleteInherit_Click},
-        {cmdDownInherit, "cmdDownInherit", "Down", "Move the selected table down the Inherit list", &frmAddTable::cmdDownInherit_Click},
-        {cmdUpInherit, "cmdUpInherit", "Up", "Move the selected Table up the Inherit list", &frmAddTable::cmdUpInherit_Click},
-        {cmdCreate, "cmdCreate", "&Create Table", "Creates the new Table", &frmAddTable::cmdCreate_Click},
-    };
-    for (const auto& b : buttons) {
-        b.button = basMisc::MakeControl<QPushButton>(QLatin1String(b.name), QLatin1String(b.tip), QLatin1String(b.caption));
-        connect(b.button, &QPushButton::clicked, this, [this, h = b.handler] { (this->*h)(); });
-    }
+    basMisc::MakeButtons<frmAddTable>(this, {
+            {cmdAddColumn, "cmdAddColumn", "&Add", "Add the new Column to the Table definition", &frmAddTable::cmdAddColumn_Click},
+            {cmdDeleteColumn, "cmdDeleteColumn", "D&el", "Delete the selected Column from the Table definition", &frmAddTable::cmdDeleteColumn_Click},
+            {cmdDown, "cmdDown", "D&own", "Move the selected Column down the list", &frmAddTable::cmdDown_Click},
+            {cmdUp, "cmdUp", "&Up", "Move the selected Column up the list", &frmAddTable::cmdUp_Click},
+            {cmdAddConstraint, "cmdAddConstraint", "Add", "Add the entered constraint", &frmAddTable::cmdAddConstraint_Click},
+            {cmdDeleteConstraint, "cmdDeleteConstraint", "Del", "Remove the selected constraint", &frmAddTable::cmdDeleteConstraint_Click},
+            {cmdDownConstraint, "cmdDownConstraint", "Down", "Move the selected constraint down the list", &frmAddTable::cmdDownConstraint_Click},
+            {cmdUpConstraint, "cmdUpConstraint", "Up", "Move the selected constraint up the list", &frmAddTable::cmdUpConstraint_Click},
+            {cmdAddInherit, "cmdAddInherit", "Add", "Add the selected Table to the Inherit list", &frmAddTable::cmdAddInherit_Click},
+            {cmdDeleteInherit, "cmdDeleteInherit", "Del", "Remove the selected Table from the Inherit list", &frmAddTable::cmdDeleteInherit_Click},
+            {cmdDownInherit, "cmdDownInherit", "Down", "Move the selected table down the Inherit list", &frmAddTable::cmdDownInherit_Click},
+            {cmdUpInherit, "cmdUpInherit", "Up", "Move the selected Table up the Inherit list", &frmAddTable::cmdUpInherit_Click},
+            {cmdCreate, "cmdCreate", "&Create Table", "Creates the new Table", &frmAddTable::cmdCreate_Click},
+    });
     kxsTables = basMisc::MakeControl<Kx_AdoSelector>(QStringLiteral("kxsTables"),
                                                      QStringLiteral("Select a Table to be inherited by the new table"));
     lstColumns = list(QStringLiteral("lstColumns"), QStringLiteral("Displays the current Column definitions for the new Table"));

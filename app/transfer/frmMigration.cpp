@@ -71,24 +71,16 @@ frmMigration::frmMigration(QWidget* parent) : QWidget(parent) {
     picStrip->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #1f3a5f, stop:1 #6b8fb8);"));
     tabWizard = MakeControl<QTabWidget>(QStringLiteral("tabWizard"), QString());
 
-    // the buttons outside the pages, each named, with its tip and handler
-    const struct {
-        QPushButton*& button;
-        const char *name, *caption, *tip;
-        void (frmMigration::*handler)();
-    } buttons[] = {
-        {cmdBrowse, "cmdBrowse", "...", "Browse for the database to migrate", &frmMigration::cmdBrowse_Click},
-        {cmdTypeMap, "cmdTypeMap", "&Edit Type Map", "Edit the data Type Map.", &frmMigration::cmdTypeMap_Click},
-        {cmdPrevious, "cmdPrevious", "&Previous", "Move back a step.", &frmMigration::cmdPrevious_Click},
-        {cmdNext, "cmdNext", "&Next", "Proceed to the next step.", &frmMigration::cmdNext_Click},
-        {cmdMigrate, "cmdMigrate", "&Migrate db", "Start the database migration.", &frmMigration::cmdMigrate_Click},
-        {cmdOK, "cmdOK", "&OK", "Accept the completed migration", &frmMigration::cmdOK_Click},
-        {cmdStop, "cmdStop", "&Stop", "Stop the migration after the rows being copied.", &frmMigration::cmdStop_Click},
-    };
-    for (const auto& b : buttons) {
-        b.button = MakeControl<QPushButton>(QLatin1String(b.name), QLatin1String(b.tip), QLatin1String(b.caption));
-        connect(b.button, &QPushButton::clicked, this, [this, h = b.handler] { (this->*h)(); });
-    }
+    // the buttons outside the pages
+    MakeButtons<frmMigration>(this, {
+            {cmdBrowse, "cmdBrowse", "...", "Browse for the database to migrate", &frmMigration::cmdBrowse_Click},
+            {cmdTypeMap, "cmdTypeMap", "&Edit Type Map", "Edit the data Type Map.", &frmMigration::cmdTypeMap_Click},
+            {cmdPrevious, "cmdPrevious", "&Previous", "Move back a step.", &frmMigration::cmdPrevious_Click},
+            {cmdNext, "cmdNext", "&Next", "Proceed to the next step.", &frmMigration::cmdNext_Click},
+            {cmdMigrate, "cmdMigrate", "&Migrate db", "Start the database migration.", &frmMigration::cmdMigrate_Click},
+            {cmdOK, "cmdOK", "&OK", "Accept the completed migration", &frmMigration::cmdOK_Click},
+            {cmdStop, "cmdStop", "&Stop", "Stop the migration after the rows being copied.", &frmMigration::cmdStop_Click},
+    });
 
     // Page 0: source and options
     {
