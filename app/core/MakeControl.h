@@ -19,7 +19,7 @@ Control* MakeControl(const QString& name, const QString& tip, Args&&... args) {
 
 // One of a window's buttons: its object name, caption, tip and the handler a click runs.
 template <class Window>
-struct ButtonSpec {
+struct ButtonRow {
     QPushButton*& button;
     const char *name, *caption, *tip;
     void (Window::*handler)();
@@ -27,7 +27,7 @@ struct ButtonSpec {
 
 // Builds a window's buttons from one table, each connected to its handler.
 template <class Window>
-void MakeButtons(Window* window, std::initializer_list<ButtonSpec<Window>> buttons) {
+void MakeButtons(Window* window, std::initializer_list<ButtonRow<Window>> buttons) {
     for (const auto& b : buttons) {
         b.button = MakeControl<QPushButton>(QLatin1String(b.name), QLatin1String(b.tip), QLatin1String(b.caption));
         QObject::connect(b.button, &QPushButton::clicked, window, [window, h = b.handler] { (window->*h)(); });

@@ -38,8 +38,12 @@ frmPassword::frmPassword(QWidget* parent) : QWidget(parent) {
 }
 
 void frmPassword::Form_Load() {
-    // never smaller than designed, however the frame is dragged
-    platform::trap(QStringLiteral("frmPassword, Form_Load"), [&] { forms::SetTwipsSize(this, 3555, 2130, 3555, 2130); });
+    // never smaller than designed, however the frame is dragged; at first as large as its
+    // layout would like
+    platform::trap(QStringLiteral("frmPassword, Form_Load"), [&] {
+        forms::SetTwipsSize(this, 3555, 2130, 3555, 2130);
+        resize(size().expandedTo(sizeHint()));
+    });
 }
 
 void frmPassword::keyPressEvent(QKeyEvent* e) {
