@@ -85,10 +85,7 @@ void frmTracking::Form_Load() {
             txtTracking->setReadOnly(!m_superuser);
             basMisc::BeginStatus(QStringLiteral("Loading Revision Tracking Options..."));
             if (rsLog.IsOpen()) rsLog.Close();
-            if (m_superuser) {
-                rsLog = basMisc::OpenLogged(QStringLiteral("SELECT * FROM corvane_rev_log"));
-                grdLog->setRecordset(rsLog);
-            }
+            if (m_superuser) openLog();
             // Filling the options takes them into the session; it writes nothing back.
             m_filling = true;
             ado::Recordset rs = basMisc::OpenLogged(QStringLiteral("SELECT param_value FROM corvane_param WHERE param_id = 2"));
@@ -109,6 +106,11 @@ void frmTracking::Form_Load() {
             m_filling = false;
             basMisc::EndStatus();
         });
+}
+
+void frmTracking::openLog() {
+    rsLog = basMisc::OpenLogged(QStringLiteral("SELECT * FROM corvane_rev_log"));
+    grdLog->setRecordset(rsLog);
 }
 
 void frmTracking::kxsTracking_ItemSelected(const QString& Item, const QString&) {
@@ -146,8 +148,13 @@ void frmTracking::cmdClearLog_Click() {
                 return;
             basMisc::BeginStatus(QStringLiteral("Clearing Tracking Log..."));
             basMisc::ExecuteLogged(QStringLiteral("DELETE FROM corvane_rev_log"));
-            if (rsLog.IsOpen()) rsLog.Requery();
-            grdLog->setRecordset(rsLog);
+            // read again as it was first read, logged like every statement
+            if (rsLog.IsOpen()) {
+                rsLog.Close();
+                openLog();
+            } else {
+                grdLog->setRecordset(rsLog);
+            }
             basMisc::EndStatus();
         },
         [] { basMisc::EndStatus(); });

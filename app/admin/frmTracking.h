@@ -29,6 +29,7 @@ public:
     ado::Recordset rsLog;
 
 private:
+    void openLog();   // reads the revision log into the grid
     bool m_superuser = false;
     bool m_filling = false;   // the load is putting the stored options into the controls
 };

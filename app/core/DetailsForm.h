@@ -19,6 +19,12 @@ QGroupBox* Frame(const QString& caption, const QString& name, QFormLayout*& form
 QLineEdit* LineBox(QFormLayout* form, const QString& label, const QString& name);
 // The height of a multi-line box that shows `lines` lines of its text.
 int MultiLineHeight(const QPlainTextEdit* box, int lines);
+// A read-only box that wraps its text at its width and asks its layout for the height of the
+// wrapped lines, so a value longer than the box (the server's version, its compiler) is read
+// whole, never scrolled.
+QPlainTextEdit* FitBox(QWidget* parent = nullptr);
+// A read-only row that shows one line and grows to show a long value whole (see FitBox).
+QPlainTextEdit* WrapBox(QFormLayout* form, const QString& label, const QString& name);
 // A multi-line read-only row that wraps at the box's width, four lines high at the least.
 QPlainTextEdit* TextBox(QFormLayout* form, const QString& label, const QString& name);
 

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -47,9 +48,9 @@ TreeBrowser::TreeBrowser(const QString& windowName, const QString& caption, cons
     fraDatasource = addFrame(QStringLiteral("Datasource Details"), QStringLiteral("fraDatasource"), f);
     txtUsername = details::LineBox(f, QStringLiteral("Username"), QStringLiteral("txtUsername"));
     txtTimeOut = details::LineBox(f, QStringLiteral("Timeout"), QStringLiteral("txtTimeOut"));
-    txtdbVer = details::LineBox(f, QStringLiteral("DBMS"), QStringLiteral("txtdbVer"));
+    txtdbVer = details::WrapBox(f, QStringLiteral("DBMS"), QStringLiteral("txtdbVer"));
     txtPlatform = details::LineBox(f, QStringLiteral("Platform"), QStringLiteral("txtPlatform"));
-    txtCompiler = details::LineBox(f, QStringLiteral("Compiler"), QStringLiteral("txtCompiler"));
+    txtCompiler = details::WrapBox(f, QStringLiteral("Compiler"), QStringLiteral("txtCompiler"));
     outer->addWidget(fraDetails);
 }
 
@@ -115,9 +116,9 @@ void TreeBrowser::showVersion(bool afterNodeClick) {
     const QString version = rs.IsOpen() && !rs.EOF_() ? rs.Fields(0).Text() : QString();
     if (rs.IsOpen()) rs.Close();
     const basMisc::VersionParts v = basMisc::SplitVersion(version);
-    txtdbVer->setText(afterNodeClick && version.contains(QStringLiteral(" on ")) ? v.dbms + QLatin1Char(' ') : v.dbms);
+    txtdbVer->setPlainText(afterNodeClick && version.contains(QStringLiteral(" on ")) ? v.dbms + QLatin1Char(' ') : v.dbms);
     txtPlatform->setText(v.platform);
-    txtCompiler->setText(v.compiler);
+    txtCompiler->setPlainText(v.compiler);
 }
 
 void TreeBrowser::FollowAfterRemove(const QString& key) {

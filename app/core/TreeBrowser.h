@@ -24,6 +24,7 @@ class QCheckBox;
 class QFormLayout;
 class QGroupBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
 
@@ -44,7 +45,8 @@ public:
     FrameStack* fraDetails = nullptr;
     QGroupBox* Frame1 = nullptr;
     QGroupBox* fraDatasource = nullptr;
-    QLineEdit *txtUsername = nullptr, *txtTimeOut = nullptr, *txtdbVer = nullptr, *txtPlatform = nullptr, *txtCompiler = nullptr;
+    QLineEdit *txtUsername = nullptr, *txtTimeOut = nullptr, *txtPlatform = nullptr;
+    QPlainTextEdit *txtdbVer = nullptr, *txtCompiler = nullptr;   // long values, shown whole
 
 protected:
     // A button under the ones added before, 330 twips high.

@@ -1,6 +1,6 @@
 #include "frmPassword.h"
 #include "Statements.h"
-#include "platform/forms/Twips.h"
+#include "platform/forms/Layout.h"
 #include "PasswordVerifier.h"
 #include "Session.h"
 #include "SqlText.h"
@@ -13,10 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-constexpr int kWidth = forms::TwipsToPixels(3555), kHeight = forms::TwipsToPixels(2130);
-} // namespace
 
 frmPassword::frmPassword(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmPassword"));
@@ -42,20 +38,12 @@ frmPassword::frmPassword(QWidget* parent) : QWidget(parent) {
 }
 
 void frmPassword::Form_Load() {
-    platform::trap(QStringLiteral("frmPassword, Form_Load"), [&] { resize(qMax(kWidth, sizeHint().width()), qMax(kHeight, sizeHint().height())); });
-}
-
-void frmPassword::Form_Resize() {
-    platform::trap(QStringLiteral("frmPassword, Form_Resize"), [&] {
-        QWidget* frame = parentWidget() ? parentWidget() : this;  // the MDI sub-window when hosted
-        if (frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
-        if (width() < kWidth || height() < kHeight) resize(qMax(width(), kWidth), qMax(height(), kHeight));
+    // never smaller than designed, however the frame is dragged; at first as large as its
+    // layout would like
+    platform::trap(QStringLiteral("frmPassword, Form_Load"), [&] {
+        forms::SetTwipsSize(this, 3555, 2130, 3555, 2130);
+        resize(size().expandedTo(sizeHint()));
     });
-}
-
-void frmPassword::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    Form_Resize();
 }
 
 void frmPassword::keyPressEvent(QKeyEvent* e) {

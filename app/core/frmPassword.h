@@ -16,13 +16,11 @@ public:
     QPushButton* cmdOK = nullptr;
 
     void Form_Load();
-    void Form_Resize();
     void cmdOK_Click();
 
     // The ALTER USER statement that sets `password` for `user` on the session's server.
     static QString PasswordStatement(const QString& user, const QString& password);
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 };

@@ -98,6 +98,8 @@ void ObjectBrowser::buildDetails() {
             // the larger share of what the frame has beside the comments
             text->setMinimumHeight(comments ? details::MultiLineHeight(text, 3) : TwipsToPixels(d.heightTwips));
             box = text;
+        } else if (d.wraps) {
+            box = details::FitBox(m_details);
         } else {
             auto* line = new QLineEdit(m_details);
             line->setReadOnly(true);

@@ -47,6 +47,7 @@ struct DetailBox {
     QString label;           // "Owner"
     QString column;          // the list recordset's column that fills it; empty: filled by the window
     int heightTwips = 0;     // 0: one line; otherwise a multi-line box of that height
+    bool wraps = false;      // a one-line value that may be long: wraps and grows to show it whole
 };
 
 // What a kind of object states for its browser.

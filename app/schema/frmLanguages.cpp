@@ -25,7 +25,7 @@ BrowserKind languagesKind() {
         {QStringLiteral("txtOID"), QStringLiteral("OID"), QStringLiteral("language_oid")},
         {QStringLiteral("txtTrusted"), QStringLiteral("Trusted?"), QStringLiteral("language_is_trusted")},
         {QStringLiteral("txtHandler"), QStringLiteral("Handler"), QStringLiteral("language_handler")},
-        {QStringLiteral("txtCompiler"), QStringLiteral("Compiler"), QStringLiteral("language_compiler")},
+        {QStringLiteral("txtCompiler"), QStringLiteral("Compiler"), QStringLiteral("language_compiler"), 0, true},
         {QStringLiteral("txtComments"), QStringLiteral("Comments"), QStringLiteral("language_comments")},
     };
     k.dropNoSelection = QStringLiteral("You must select a language to delete!");

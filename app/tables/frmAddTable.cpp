@@ -71,29 +71,21 @@ frmAddTable::frmAddTable(QWidget* parent) : QWidget(parent) {
                                                  QStringLiteral("Enter a default value for the new Column"));
 
     // the buttons, each named, with its tip and handler
-    const struct {
-        QPushButton*& button;
-        const char *name, *caption, *tip;
-        void (frmAddTable::*handler)();
-    } buttons[] = {
-        {cmdAddColumn, "cmdAddColumn", "&Add", "Add the new Column to the Table definition", &frmAddTable::cmdAddColumn_Click},
-        {cmdDeleteColumn, "cmdDeleteColumn", "D&el", "Delete the selected Column from the Table definition", &frmAddTable::cmdDeleteColumn_Click},
-        {cmdDown, "cmdDown", "D&own", "Move the selected Column down the list", &frmAddTable::cmdDown_Click},
-        {cmdUp, "cmdUp", "&Up", "Move the selected Column up the list", &frmAddTable::cmdUp_Click},
-        {cmdAddConstraint, "cmdAddConstraint", "Add", "Add the entered constraint", &frmAddTable::cmdAddConstraint_Click},
-        {cmdDeleteConstraint, "cmdDeleteConstraint", "Del", "Remove the selected constraint", &frmAddTable::cmdDeleteConstraint_Click},
-        {cmdDownConstraint, "cmdDownConstraint", "Down", "Move the selected constraint down the list", &frmAddTable::cmdDownConstraint_Click},
-        {cmdUpConstraint, "cmdUpConstraint", "Up", "Move the selected constraint up the list", &frmAddTable::cmdUpConstraint_Click},
-        {cmdAddInherit, "cmdAddInherit", "Add", "Add the selected Table to the Inherit list", &frmAddTable::cmdAddInherit_Click},
-        {cmdDeleteInherit, "cmdDeleteInherit", "Del", "Remove the selected Table from the Inherit list", &frmAddTable::cmdDeleteInherit_Click},
-        {cmdDownInherit, "cmdDownInherit", "Down", "Move the selected table down the Inherit list", &frmAddTable::cmdDownInherit_Click},
-        {cmdUpInherit, "cmdUpInherit", "Up", "Move the selected Table up the Inherit list", &frmAddTable::cmdUpInherit_Click},
-        {cmdCreate, "cmdCreate", "&Create Table", "Creates the new Table", &frmAddTable::cmdCreate_Click},
-    };
-    for (const auto& b : buttons) {
-        b.button = basMisc::MakeControl<QPushButton>(QLatin1String(b.name), QLatin1String(b.tip), QLatin1String(b.caption));
-        connect(b.button, &QPushButton::clicked, this, [this, h = b.handler] { (this->*h)(); });
-    }
+    basMisc::MakeButtons<frmAddTable>(this, {
+            {cmdAddColumn, "cmdAddColumn", "&Add", "Add the new Column to the Table definition", &frmAddTable::cmdAddColumn_Click},
+            {cmdDeleteColumn, "cmdDeleteColumn", "D&el", "Delete the selected Column from the Table definition", &frmAddTable::cmdDeleteColumn_Click},
+            {cmdDown, "cmdDown", "D&own", "Move the selected Column down the list", &frmAddTable::cmdDown_Click},
+            {cmdUp, "cmdUp", "&Up", "Move the selected Column up the list", &frmAddTable::cmdUp_Click},
+            {cmdAddConstraint, "cmdAddConstraint", "Add", "Add the entered constraint", &frmAddTable::cmdAddConstraint_Click},
+            {cmdDeleteConstraint, "cmdDeleteConstraint", "Del", "Remove the selected constraint", &frmAddTable::cmdDeleteConstraint_Click},
+            {cmdDownConstraint, "cmdDownConstraint", "Down", "Move the selected constraint down the list", &frmAddTable::cmdDownConstraint_Click},
+            {cmdUpConstraint, "cmdUpConstraint", "Up", "Move the selected constraint up the list", &frmAddTable::cmdUpConstraint_Click},
+            {cmdAddInherit, "cmdAddInherit", "Add", "Add the selected Table to the Inherit list", &frmAddTable::cmdAddInherit_Click},
+            {cmdDeleteInherit, "cmdDeleteInherit", "Del", "Remove the selected Table from the Inherit list", &frmAddTable::cmdDeleteInherit_Click},
+            {cmdDownInherit, "cmdDownInherit", "Down", "Move the selected table down the Inherit list", &frmAddTable::cmdDownInherit_Click},
+            {cmdUpInherit, "cmdUpInherit", "Up", "Move the selected Table up the Inherit list", &frmAddTable::cmdUpInherit_Click},
+            {cmdCreate, "cmdCreate", "&Create Table", "Creates the new Table", &frmAddTable::cmdCreate_Click},
+    });
     kxsTables = basMisc::MakeControl<Kx_AdoSelector>(QStringLiteral("kxsTables"),
                                                      QStringLiteral("Select a Table to be inherited by the new table"));
     lstColumns = list(QStringLiteral("lstColumns"), QStringLiteral("Displays the current Column definitions for the new Table"));
@@ -162,7 +154,9 @@ void frmAddTable::Form_Load() {
         QStringLiteral("frmAddTable, Form_Load"),
         [this] {
             basMisc::LogLine(QStringLiteral("Loading Form: ") + objectName());
-            forms::SetTwipsSize(this, 7140, 5625);
+            // the height is the designed one, the width at least the designed one
+            forms::SetTwipsSize(this, 7140, 5625, 7140, 5625);
+            setMaximumHeight(minimumHeight());
             // Escape closes; Enter stays with the inputs, so a half-designed table is not created
             forms::SetDialogKeys(this, nullptr);
             basMisc::BeginStatus(QStringLiteral("Retrieving data types..."));
@@ -183,23 +177,11 @@ void frmAddTable::Form_Load() {
         [] { basMisc::EndStatus(); });
 }
 
-void frmAddTable::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    Form_Resize();
-}
-
-void frmAddTable::Form_Resize() {
-    platform::trap(QStringLiteral("frmAddTable, Form_Resize"), [this] {
-        // the height is the designed one, the width at least the designed one; the MDI frame
-        // is held to the same, or it grows past the window and leaves a blank strip under it
-        const QSize designed = QSize(forms::TwipsToPixels(7140), forms::TwipsToPixels(5625)).expandedTo(minimumSizeHint());
-        if (minimumWidth() != designed.width() || minimumHeight() != designed.height() || maximumHeight() != designed.height()) {
-            setMinimumSize(designed);
-            setMaximumHeight(designed.height());
-        }
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->setMaximumHeight(sub->minimumSizeHint().height());
-    });
+void frmAddTable::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // the MDI frame is held to the window's fixed height, or it grows past the window and
+    // leaves a blank strip under it
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setMaximumHeight(sub->minimumSizeHint().height());
 }
 
 tables::TableDesign frmAddTable::design() const {

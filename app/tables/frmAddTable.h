@@ -19,7 +19,6 @@ public:
     explicit frmAddTable(QWidget* parent = nullptr);
 
     void Form_Load();
-    void Form_Resize();
     void txtTable_Change();
     void cboColumnType_Click();
     void cmdAddColumn_Click();
@@ -63,7 +62,7 @@ public:
     QListWidget *lstColumns = nullptr, *lstConstraints = nullptr, *lstInherits = nullptr;
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void Gen_SQL();

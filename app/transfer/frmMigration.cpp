@@ -4,6 +4,7 @@
 #include "WizardPages.h"
 #include "basGlobal.h"
 #include "frmTypeMap.h"
+#include "MakeControl.h"
 #include "platform/err/Err.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Layout.h"
@@ -34,15 +35,22 @@ const QString kWhere = QStringLiteral("frmMigration, ");
 constexpr int tw(int t) { return forms::TwipsToPixels(t); }
 constexpr int kWidth = 6930, kHeight = 4680;
 
-QPushButton* button(const QString& caption, const QString& tip = {}) {
-    auto* b = new QPushButton(caption);
-    if (!tip.isEmpty()) b->setToolTip(tip);
-    return b;
-}
-QCheckBox* ticked(const QString& caption) {
-    auto* c = new QCheckBox(caption);
+QCheckBox* ticked(const QString& name, const QString& caption) {
+    auto* c = MakeControl<QCheckBox>(name, QString(), caption);
     c->setChecked(true);
     return c;
+}
+QLineEdit* edit(const QString& name, const QString& tip, bool secret = false) {
+    auto* e = MakeControl<QLineEdit>(name, tip);
+    if (secret) e->setEchoMode(QLineEdit::Password);
+    return e;
+}
+// the second row of either source frame; the password box spans the columns left over
+void loginRow(QGridLayout* g, QLineEdit* uid, QLineEdit* pwd, int pwdSpan) {
+    g->addWidget(new QLabel(QStringLiteral("Username")), 1, 0);
+    g->addWidget(uid, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Password")), 1, 2);
+    g->addWidget(pwd, 1, 3, 1, pwdSpan);
 }
 void addUnticked(QListWidget* l, const QString& text) {
     auto* it = new QListWidgetItem(text, l);
@@ -58,10 +66,21 @@ frmMigration::frmMigration(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Database Migration Wizard"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    picStrip = new QLabel;
+    picStrip = MakeControl<QLabel>(QStringLiteral("picStrip"), QString());
     picStrip->setFixedWidth(tw(465));
     picStrip->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #1f3a5f, stop:1 #6b8fb8);"));
-    tabWizard = new QTabWidget;
+    tabWizard = MakeControl<QTabWidget>(QStringLiteral("tabWizard"), QString());
+
+    // the buttons outside the pages
+    MakeButtons<frmMigration>(this, {
+            {cmdBrowse, "cmdBrowse", "...", "Browse for the database to migrate", &frmMigration::cmdBrowse_Click},
+            {cmdTypeMap, "cmdTypeMap", "&Edit Type Map", "Edit the data Type Map.", &frmMigration::cmdTypeMap_Click},
+            {cmdPrevious, "cmdPrevious", "&Previous", "Move back a step.", &frmMigration::cmdPrevious_Click},
+            {cmdNext, "cmdNext", "&Next", "Proceed to the next step.", &frmMigration::cmdNext_Click},
+            {cmdMigrate, "cmdMigrate", "&Migrate db", "Start the database migration.", &frmMigration::cmdMigrate_Click},
+            {cmdOK, "cmdOK", "&OK", "Accept the completed migration", &frmMigration::cmdOK_Click},
+            {cmdStop, "cmdStop", "&Stop", "Stop the migration after the rows being copied.", &frmMigration::cmdStop_Click},
+    });
 
     // Page 0: source and options
     {
@@ -69,128 +88,101 @@ frmMigration::frmMigration(QWidget* parent) : QWidget(parent) {
         auto* v = new QVBoxLayout(page);
         auto* types = new QHBoxLayout;
         types->addWidget(new QLabel(QStringLiteral("Database Type")));
-        optType[0] = new QRadioButton(QStringLiteral("&Access"));
-        optType[0]->setToolTip(QStringLiteral("Migrate an MS Access Database"));
+        types->addWidget(optType[0] = MakeControl<QRadioButton>(QStringLiteral("optType_0"), QStringLiteral("Migrate an MS Access Database"),
+                                                                QStringLiteral("&Access")));
+        types->addWidget(optType[1] = MakeControl<QRadioButton>(QStringLiteral("optType_1"), QStringLiteral("Migrate an ODBC Datasource"),
+                                                                QStringLiteral("&ODBC")));
         optType[0]->setChecked(true);
-        optType[1] = new QRadioButton(QStringLiteral("&ODBC"));
-        optType[1]->setToolTip(QStringLiteral("Migrate an ODBC Datasource"));
-        types->addWidget(optType[0]);
-        types->addWidget(optType[1]);
         types->addStretch();
         v->addLayout(types);
 
-        fraAccess = new QGroupBox(QStringLiteral("Access Database"));
+        fraAccess = MakeControl<QGroupBox>(QStringLiteral("fraAccess"), QString(), QStringLiteral("Access Database"));
         auto* ga = new QGridLayout(fraAccess);
-        txtFile = new QLineEdit;
-        txtFile->setToolTip(QStringLiteral("Enter the filename of the database to migrate."));
-        cmdBrowse = button(QStringLiteral("..."), QStringLiteral("Browse for the database to migrate"));
+        txtFile = edit(QStringLiteral("txtFile"), QStringLiteral("Enter the filename of the database to migrate."));
         cmdBrowse->setFixedWidth(tw(400));
-        txtUID[0] = new QLineEdit;
-        txtUID[0]->setToolTip(QStringLiteral("Enter a username for this database if required."));
-        txtPWD[0] = new QLineEdit;
-        txtPWD[0]->setEchoMode(QLineEdit::Password);
-        txtPWD[0]->setToolTip(QStringLiteral("Enter a password for this database if required."));
+        txtUID[0] = edit(QStringLiteral("txtUID_0"), QStringLiteral("Enter a username for this database if required."));
+        txtPWD[0] = edit(QStringLiteral("txtPWD_0"), QStringLiteral("Enter a password for this database if required."), true);
         ga->addWidget(new QLabel(QStringLiteral(".mdb File")), 0, 0);
         ga->addWidget(txtFile, 0, 1, 1, 3);
         ga->addWidget(cmdBrowse, 0, 4);
-        ga->addWidget(new QLabel(QStringLiteral("Username")), 1, 0);
-        ga->addWidget(txtUID[0], 1, 1);
-        ga->addWidget(new QLabel(QStringLiteral("Password")), 1, 2);
-        ga->addWidget(txtPWD[0], 1, 3, 1, 2);
+        loginRow(ga, txtUID[0], txtPWD[0], 2);
 
-        fraODBC = new QGroupBox(QStringLiteral("ODBC Database"));
+        fraODBC = MakeControl<QGroupBox>(QStringLiteral("fraODBC"), QString(), QStringLiteral("ODBC Database"));
         auto* go = new QGridLayout(fraODBC);
-        cboDatasource = new QComboBox;
-        cboDatasource->setEditable(false);
-        cboDatasource->setToolTip(QStringLiteral("Select a datasource to migrate"));
-        txtUID[1] = new QLineEdit;
-        txtUID[1]->setToolTip(QStringLiteral("Enter a valid username for this datasource"));
-        txtPWD[1] = new QLineEdit;
-        txtPWD[1]->setEchoMode(QLineEdit::Password);
-        txtPWD[1]->setToolTip(QStringLiteral("Enter a valid password for this datasource"));
+        cboDatasource = MakeControl<QComboBox>(QStringLiteral("cboDatasource"), QStringLiteral("Select a datasource to migrate"));
+        txtUID[1] = edit(QStringLiteral("txtUID_1"), QStringLiteral("Enter a valid username for this datasource"));
+        txtPWD[1] = edit(QStringLiteral("txtPWD_1"), QStringLiteral("Enter a valid password for this datasource"), true);
         go->addWidget(new QLabel(QStringLiteral("Datasource")), 0, 0);
         go->addWidget(cboDatasource, 0, 1, 1, 3);
-        go->addWidget(new QLabel(QStringLiteral("Username")), 1, 0);
-        go->addWidget(txtUID[1], 1, 1);
-        go->addWidget(new QLabel(QStringLiteral("Password")), 1, 2);
-        go->addWidget(txtPWD[1], 1, 3);
+        loginRow(go, txtUID[1], txtPWD[1], 1);
         fraODBC->hide();
         v->addWidget(fraAccess);
         v->addWidget(fraODBC);
 
-        chkNotNull = ticked(QStringLiteral("Create columns as 'NOT NULL' where applicable"));
-        chkIndexes = ticked(QStringLiteral("Create Indexes on Migrated Tables"));
-        chkPrimaryKey = ticked(QStringLiteral("Create Primary Keys on Migrated Tables"));
-        chkLCaseTables = ticked(QStringLiteral("Convert Table Names to Lower Case"));
-        chkLCaseColumns = ticked(QStringLiteral("Convert Column Names to Lower Case"));
-        chkLCaseIndexes = ticked(QStringLiteral("Convert Index/Key Names to Lower Case"));
+        chkNotNull = ticked(QStringLiteral("chkNotNull"), QStringLiteral("Create columns as 'NOT NULL' where applicable"));
+        chkIndexes = ticked(QStringLiteral("chkIndexes"), QStringLiteral("Create Indexes on Migrated Tables"));
+        chkPrimaryKey = ticked(QStringLiteral("chkPrimaryKey"), QStringLiteral("Create Primary Keys on Migrated Tables"));
+        chkLCaseTables = ticked(QStringLiteral("chkLCaseTables"), QStringLiteral("Convert Table Names to Lower Case"));
+        chkLCaseColumns = ticked(QStringLiteral("chkLCaseColumns"), QStringLiteral("Convert Column Names to Lower Case"));
+        chkLCaseIndexes = ticked(QStringLiteral("chkLCaseIndexes"), QStringLiteral("Convert Index/Key Names to Lower Case"));
         for (QCheckBox* c : {chkNotNull, chkIndexes, chkPrimaryKey, chkLCaseTables, chkLCaseColumns, chkLCaseIndexes}) v->addWidget(c);
         v->addStretch();
         tabWizard->addTab(page, QStringLiteral("Source"));
     }
     // Pages 1 to 3: the check lists
-    const auto listPage = [&](const QString& label, QListWidget*& list, int index, const QString& tip, const QString& caption,
-                              const QString& note) {
+    const auto listPage = [&](QListWidget*& list, const QString& name, const QString& label, const QString& caption, int index,
+                              const QString& tip, const QString& note) {
         auto* page = new QWidget;
         auto* g = new QGridLayout(page);
         g->addWidget(new QLabel(label), 0, 0, 1, 2);
-        list = new QListWidget;
-        g->addWidget(list, 1, 0, 3, 1);
-        cmdSelect[size_t(index)] = button(QStringLiteral("&Select All"), tip);
-        cmdDeselect[size_t(index)] = button(QStringLiteral("&Deselect All"));
-        g->addWidget(cmdSelect[size_t(index)], 1, 1);
-        g->addWidget(cmdDeselect[size_t(index)], 2, 1);
+        g->addWidget(list = MakeControl<QListWidget>(name, QString()), 1, 0, 3, 1);
+        const QString n = QString::number(index);
+        g->addWidget(cmdSelect[size_t(index)] = MakeControl<QPushButton>(QStringLiteral("cmdSelect_") + n, tip, QStringLiteral("&Select All")), 1, 1);
+        g->addWidget(cmdDeselect[size_t(index)] = MakeControl<QPushButton>(QStringLiteral("cmdDeselect_") + n, QString(), QStringLiteral("&Deselect All")), 2, 1);
+        connect(cmdSelect[size_t(index)], &QPushButton::clicked, this, [this, index] { cmdSelect_Click(index); });
+        connect(cmdDeselect[size_t(index)], &QPushButton::clicked, this, [this, index] { cmdDeselect_Click(index); });
         g->setRowStretch(3, 1);
         if (!note.isEmpty()) {
-            auto* n = new QLabel(note);
-            n->setWordWrap(true);
-            g->addWidget(n, 4, 0, 1, 2);
+            auto* l = new QLabel(note);
+            l->setWordWrap(true);
+            g->addWidget(l, 4, 0, 1, 2);
         }
         tabWizard->addTab(page, caption);
     };
-    listPage(QStringLiteral("Tables to migrate:"), lstTables, 0, QStringLiteral("Select all tables"), QStringLiteral("Tables"), {});
-    listPage(QStringLiteral("Migrate data from:"), lstData, 1, QStringLiteral("Select all tables"), QStringLiteral("Data"), {});
-    listPage(QStringLiteral("Foreign Keys:"), lstForeignKeys, 2, QStringLiteral("Select all foreign keys"), QStringLiteral("Foreign Keys"),
+    const QString allTables = QStringLiteral("Select all tables");
+    listPage(lstTables, QStringLiteral("lstTables"), QStringLiteral("Tables to migrate:"), QStringLiteral("Tables"), 0, allTables, {});
+    listPage(lstData, QStringLiteral("lstData"), QStringLiteral("Migrate data from:"), QStringLiteral("Data"), 1, allTables, {});
+    listPage(lstForeignKeys, QStringLiteral("lstForeignKeys"), QStringLiteral("Foreign Keys:"), QStringLiteral("Foreign Keys"), 2,
+             QStringLiteral("Select all foreign keys"),
              QStringLiteral("Note: There may be more Foreign Keys than are listed, these are just those eligible for Migration."));
     // Page 4: the run
     {
         auto* page = new QWidget;
         auto* v = new QVBoxLayout(page);
-        txtStatus = new QPlainTextEdit;
+        txtStatus = MakeControl<QPlainTextEdit>(QStringLiteral("txtStatus"), QStringLiteral("Displays the status of the migration process"));
         txtStatus->setReadOnly(true);
         txtStatus->setLineWrapMode(QPlainTextEdit::NoWrap);
-        txtStatus->setToolTip(QStringLiteral("Displays the status of the migration process"));
-        pbStatus = new QProgressBar;
+        pbStatus = MakeControl<QProgressBar>(QStringLiteral("pbStatus"), QString());
         pbStatus->setValue(0);
         v->addWidget(txtStatus);
         v->addWidget(pbStatus);
         tabWizard->addTab(page, QStringLiteral("Status"));
     }
 
-    cmdTypeMap = button(QStringLiteral("&Edit Type Map"), QStringLiteral("Edit the data Type Map."));
-    cmdPrevious = button(QStringLiteral("&Previous"), QStringLiteral("Move back a step."));
     cmdPrevious->setEnabled(false);
-    cmdNext = button(QStringLiteral("&Next"), QStringLiteral("Proceed to the next step."));
-    cmdMigrate = button(QStringLiteral("&Migrate db"), QStringLiteral("Start the database migration."));
     cmdMigrate->setEnabled(false);
-    cmdOK = button(QStringLiteral("&OK"), QStringLiteral("Accept the completed migration"));
     cmdOK->setDefault(true);
     cmdOK->hide();
     cmdOK->setEnabled(false);
-    cmdStop = button(QStringLiteral("&Stop"), QStringLiteral("Stop the migration after the rows being copied."));
     cmdStop->hide();
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdTypeMap);
-    buttons->addStretch();
-    buttons->addWidget(cmdPrevious);
-    buttons->addWidget(cmdNext);
-    buttons->addWidget(cmdMigrate);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdStop);
+    auto* row = new QHBoxLayout;
+    row->addWidget(cmdTypeMap);
+    row->addStretch();
+    for (QPushButton* b : {cmdPrevious, cmdNext, cmdMigrate, cmdOK, cmdStop}) row->addWidget(b);
     auto* right = new QVBoxLayout;
     right->addWidget(tabWizard);
-    right->addLayout(buttons);
+    right->addLayout(row);
     auto* outer = new QHBoxLayout(this);
     outer->addWidget(picStrip);
     outer->addLayout(right);
@@ -198,17 +190,6 @@ frmMigration::frmMigration(QWidget* parent) : QWidget(parent) {
     wizard::ConnectPages(tabWizard, this, [this](int before) { tabWizard_Click(before); });
     connect(optType[0], &QRadioButton::clicked, this, [this] { optType_Click(0); });
     connect(optType[1], &QRadioButton::clicked, this, [this] { optType_Click(1); });
-    connect(cmdBrowse, &QPushButton::clicked, this, &frmMigration::cmdBrowse_Click);
-    connect(cmdNext, &QPushButton::clicked, this, &frmMigration::cmdNext_Click);
-    connect(cmdPrevious, &QPushButton::clicked, this, &frmMigration::cmdPrevious_Click);
-    connect(cmdMigrate, &QPushButton::clicked, this, &frmMigration::cmdMigrate_Click);
-    connect(cmdOK, &QPushButton::clicked, this, &frmMigration::cmdOK_Click);
-    connect(cmdStop, &QPushButton::clicked, this, &frmMigration::cmdStop_Click);
-    connect(cmdTypeMap, &QPushButton::clicked, this, &frmMigration::cmdTypeMap_Click);
-    for (int i = 0; i < 3; ++i) {
-        connect(cmdSelect[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdSelect_Click(i); });
-        connect(cmdDeselect[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdDeselect_Click(i); });
-    }
     connect(txtStatus, &QPlainTextEdit::textChanged, this, &frmMigration::txtStatus_Change);
 
     Form_Load();

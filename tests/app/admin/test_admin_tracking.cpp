@@ -69,9 +69,12 @@ TEST_F(Admin, TrackingWindowStoresSwitchAndVersion) {
     w->cmdClearLog_Click();
     EXPECT_EQ(psql("SELECT count(*) FROM corvane_rev_log"), "1");
     answers.answers = {ui::vbYes, ui::vbYes};
+    basMisc::ClearLogView();
     w->cmdClearLog_Click();
     EXPECT_EQ(psql("SELECT count(*) FROM corvane_rev_log"), "0");
     EXPECT_EQ(w->grdLog->RowCount(), 0);
+    EXPECT_EQ(executed().filter("corvane_rev_log"), (QStringList{"DELETE FROM corvane_rev_log", "SELECT * FROM corvane_rev_log"}))
+        << "the log is read again as every statement is sent, logged";
     delete w;
 }
 

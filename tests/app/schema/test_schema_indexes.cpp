@@ -126,11 +126,11 @@ TEST_F(Indexes, EveryMethodAndKindShownWithColumnsInIndexOrder) {
     EXPECT_EQ(shown(), static_cast<QWidget*>(f->fraDatasource));
     EXPECT_EQ(f->txtUsername->text(), basGlobal::gUsername);
     EXPECT_EQ(f->txtTimeOut->text(), QString::number(basGlobal::gConnection.CommandTimeout()));
-    EXPECT_TRUE(f->txtdbVer->text().startsWith("PostgreSQL 15")) << f->txtdbVer->text().toStdString();
-    const QString afterRefresh = f->txtdbVer->text();
+    EXPECT_TRUE(f->txtdbVer->toPlainText().startsWith("PostgreSQL 15")) << f->txtdbVer->toPlainText().toStdString();
+    const QString afterRefresh = f->txtdbVer->toPlainText();
     EXPECT_FALSE(afterRefresh.endsWith(" "));
     EXPECT_FALSE(f->txtPlatform->text().isEmpty());
-    EXPECT_FALSE(f->txtCompiler->text().isEmpty());
+    EXPECT_FALSE(f->txtCompiler->toPlainText().isEmpty());
     EXPECT_FALSE(f->rsIndexColumns.IsOpen()) << "columns wait for the first index click";
     EXPECT_TRUE(children(key("shapes_ba")).isEmpty());
 
@@ -187,8 +187,8 @@ TEST_F(Indexes, EveryMethodAndKindShownWithColumnsInIndexOrder) {
     click(root());
     EXPECT_EQ(shown(), static_cast<QWidget*>(f->fraDatasource));
     EXPECT_EQ(f->txtTimeOut->text(), QString::number(basGlobal::gConnection.ConnectionTimeout()));
-    EXPECT_TRUE(f->txtdbVer->text().startsWith("PostgreSQL 15"));
-    EXPECT_EQ(f->txtdbVer->text(), afterRefresh + " ") << "a click keeps the blank that begins \" on \"";
+    EXPECT_TRUE(f->txtdbVer->toPlainText().startsWith("PostgreSQL 15"));
+    EXPECT_EQ(f->txtdbVer->toPlainText(), afterRefresh + " ") << "a click keeps the blank that begins \" on \"";
 
     // a refresh hides the index and column frames without emptying them, and drops the column nodes
     f->cmdRefresh_Click();
@@ -458,7 +458,7 @@ TEST_F(Indexes, PlantedCatalogueFunctionsNeverRun) {
     click(key("shapes_ba"));
     click(column("shapes_ba", "b"));
     click(root());
-    EXPECT_TRUE(f->txtdbVer->text().startsWith("PostgreSQL 15"));
+    EXPECT_TRUE(f->txtdbVer->toPlainText().startsWith("PostgreSQL 15"));
     EXPECT_EQ(q("SELECT count(*) FROM planted_calls"), "0");
     EXPECT_TRUE(asked().isEmpty());
     // the control: an unbound call on this connection does reach the plant

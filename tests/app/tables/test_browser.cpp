@@ -67,9 +67,9 @@ TEST_F(Browser, ListsEveryTableOnceWithShadowedNamesQualified) {
     EXPECT_EQ(f->fraDetails->Visible(), static_cast<QWidget*>(f->fraDatasource));
     EXPECT_EQ(f->txtUsername->text(), basGlobal::gUsername);
     EXPECT_EQ(f->txtTimeOut->text(), QString::number(basGlobal::gConnection.ConnectionTimeout()));
-    EXPECT_TRUE(f->txtdbVer->text().startsWith("PostgreSQL 15"));
+    EXPECT_TRUE(f->txtdbVer->toPlainText().startsWith("PostgreSQL 15"));
     EXPECT_FALSE(f->txtPlatform->text().isEmpty());
-    EXPECT_FALSE(f->txtCompiler->text().isEmpty());
+    EXPECT_FALSE(f->txtCompiler->toPlainText().isEmpty());
     for (const QString& t : {"orders", "parent_a", "events"}) {
         QTreeWidgetItem* n = f->trvBrowser->Find(tableKey(t));
         EXPECT_EQ(n->childCount(), 0) << "children wait for the table's first click";

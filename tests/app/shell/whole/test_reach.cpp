@@ -7,6 +7,7 @@
 #include "frmComments.h"
 #include "ObjectBrowser.h"
 #include "frmTableConst.h"
+#include "frmIndexes.h"
 #include "frmTables.h"
 #include "KeyedTree.h"
 #include "platform/forms/WindowList.h"
@@ -163,6 +164,41 @@ TEST_F(Reach, MultiLineBoxesShowTheirTextAtTheOpeningSize) {
         EXPECT_GE(lines(comments), 3);
         EXPECT_GT(body->height(), comments->height());
     }
+}
+
+// The server's version and compiler, and a language's compiler, longer than their boxes are
+// wide: at the browser's opening size the whole text lies inside the box, its end included.
+TEST_F(Reach, LongDetailValuesShowWholeAtTheOpeningSize) {
+    auto whole = [](QPlainTextEdit* box) {
+        QTextCursor end(box->document());
+        end.movePosition(QTextCursor::End);
+        const QRect last = box->cursorRect(end), first = box->cursorRect(QTextCursor(box->document()));
+        return first.top() >= 0 && last.bottom() < box->viewport()->height() && last.right() <= box->viewport()->width();
+    };
+    auto wider = [](QPlainTextEdit* box) {
+        return box->fontMetrics().horizontalAdvance(box->toPlainText()) > box->viewport()->width();
+    };
+    for (const char* item : {"mnuSchemaTables", "mnuSchemaIndexes"}) {
+        SCOPED_TRACE(item);
+        auto* browser = dynamic_cast<TreeBrowser*>(run(item));
+        ASSERT_NE(browser, nullptr);
+        QApplication::processEvents();
+        for (QPlainTextEdit* box : {browser->txtdbVer, browser->txtCompiler}) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            ASSERT_TRUE(box->isVisible());
+            EXPECT_TRUE(wider(box)) << "a one-line box would cut " << box->toPlainText().toStdString();
+            EXPECT_TRUE(whole(box)) << box->toPlainText().toStdString();
+        }
+    }
+    auto* languages = run("mnuSchemaLanguages");
+    ASSERT_NE(languages, nullptr);
+    auto* compiler = languages->findChild<QPlainTextEdit*>("txtCompiler");
+    ASSERT_NE(compiler, nullptr);
+    // modern servers keep no compiler; older ones name one of any length
+    compiler->setPlainText("gcc (Debian 12.2.0-14) 12.2.0 with the handler library at /usr/lib/postgresql/lib/plpgsql.so");
+    QApplication::processEvents();
+    EXPECT_TRUE(wider(compiler));
+    EXPECT_TRUE(whole(compiler));
 }
 
 // Every window of the menus at its opening size: no caption of a label, button or box cut
