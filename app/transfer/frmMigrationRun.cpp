@@ -28,9 +28,10 @@ using namespace basMisc;
 
 namespace {
 
-// Rows go to the server in multi-row statements of this many rows (or this much text).
-constexpr int kBatchRows = 2000;
-constexpr qsizetype kBatchText = 4 << 20;
+// Rows go to the server in multi-row statements of this many rows (or this much text): the
+// text import's sizes, where fewer, longer statements cost the server least.
+constexpr int kBatchRows = 8000;
+constexpr qsizetype kBatchText = 2 << 20;
 
 const QString kStopped = QStringLiteral("The migration was stopped by the user.");
 constexpr qint32 kStopNumber = -1;
@@ -141,15 +142,15 @@ void frmMigration::copyRows(const catalog::Table& t, const migration::Options& o
         for (qsizetype i = 0; i < row.size(); ++i) out << migration::ValueLiteral(row.at(i), types[size_t(i)]);
         return migration::Tuple(out);
     };
-    const auto statement = [&] {
+    const auto statement = [&](const std::vector<QVariantList>& rows) {
         if (!arrays) {
             QStringList tuples;
-            for (const QVariantList& row : sent) tuples << literals(row);
+            for (const QVariantList& row : rows) tuples << literals(row);
             return head + tuples.join(QStringLiteral(", "));
         }
         std::vector<std::vector<std::optional<QString>>> texts;
-        texts.reserve(sent.size());
-        for (const QVariantList& row : sent) {
+        texts.reserve(rows.size());
+        for (const QVariantList& row : rows) {
             std::vector<std::optional<QString>> r;
             r.reserve(size_t(row.size()));
             for (qsizetype i = 0; i < row.size(); ++i) r.push_back(migration::ValueText(row.at(i), types[size_t(i)]));
@@ -157,10 +158,10 @@ void frmMigration::copyRows(const catalog::Table& t, const migration::Options& o
         }
         return transfer::InsertArraysStatement(table, targets, casts, texts);
     };
-    const auto shown = [&](const QString& sql) {
-        return sql.left(200) + QStringLiteral(" ... [") + QString::number(sent.size()) + QStringLiteral(" records]");
+    const auto shown = [&](const QString& sql, size_t records) {
+        return sql.left(200) + QStringLiteral(" ... [") + QString::number(records) + QStringLiteral(" records]");
     };
-    const auto run = [&](const QString& sql) { ExecuteLoggedShortened(sql, shown(sql)); };
+    const auto run = [&](const QString& sql) { ExecuteLoggedShortened(sql, shown(sql, sent.size())); };
     const auto refusedSoFar = [&] {
         ado::Recordset count = OpenLogged(QStringLiteral("SELECT pg_catalog.count(*)::pg_catalog.int4 FROM pg_temp.corvane_refused"));
         const int n = count.Fields(0).Value().toInt();
@@ -206,17 +207,22 @@ void frmMigration::copyRows(const catalog::Table& t, const migration::Options& o
         sent.clear();
     };
     const auto flush = [&] {
+        if (batch.empty()) {
+            settle();
+            return;
+        }
+        // The batch whole; only when it is refused are its rows sent one by one. Its text is
+        // written while the server still inserts the batch before it.
+        const QString sql = guarded ? QStringLiteral("DO ") +
+                                          migration::DollarQuoted(QStringLiteral("BEGIN\n") + statement(batch) +
+                                                                  QStringLiteral(";\nEXCEPTION WHEN OTHERS THEN INSERT INTO pg_temp.corvane_refused VALUES (-1, SQLSTATE, SQLERRM);\nEND"))
+                                    : statement(batch);
+        const QString view = shown(sql, batch.size());
         settle();
-        if (batch.empty()) return;
         sent.swap(batch);
         batch.clear();
         size = 0;
-        // The batch whole; only when it is refused are its rows sent one by one.
-        const QString sql = guarded ? QStringLiteral("DO ") +
-                                          migration::DollarQuoted(QStringLiteral("BEGIN\n") + statement() +
-                                                                  QStringLiteral(";\nEXCEPTION WHEN OTHERS THEN INSERT INTO pg_temp.corvane_refused VALUES (-1, SQLSTATE, SQLERRM);\nEND"))
-                                    : statement();
-        inflight = ExecuteLoggedShortenedAsync(sql, shown(sql));
+        inflight = ExecuteLoggedShortenedAsync(sql, view);
         // Progress within a long table, where the bar only counts tables.
         if (StatusSurface* s = basMisc::statusSurface())
             s->setPanel(1, QStringLiteral("Copying ") + t.Name + QStringLiteral(" - ") + QString::number(m_copied) + QStringLiteral(" Records"));
