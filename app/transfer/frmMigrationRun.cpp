@@ -206,26 +206,42 @@ void frmMigration::copyRows(const catalog::Table& t, const migration::Options& o
         }
         sent.clear();
     };
-    const auto flush = [&] {
-        if (batch.empty()) {
+    // Three batches move at once: one is read from the source, the statement of the one before
+    // is written on a thread of its own, and the one before that runs on the server. A batch
+    // is sent once the one before it is settled (its refused rows found).
+    std::vector<QVariantList> queued;   // the rows whose statement is being written
+    const auto written = [&](const std::vector<QVariantList>& rows) {
+        // The batch whole; only when it is refused are its rows sent one by one.
+        QString sql = guarded ? QStringLiteral("DO ") +
+                                    migration::DollarQuoted(QStringLiteral("BEGIN\n") + statement(rows) +
+                                                            QStringLiteral(";\nEXCEPTION WHEN OTHERS THEN INSERT INTO pg_temp.corvane_refused VALUES (-1, SQLSTATE, SQLERRM);\nEND"))
+                              : statement(rows);
+        QString view = shown(sql, rows.size());
+        return std::make_pair(std::move(sql), std::move(view));
+    };
+    // Declared after all it reads: on the way out it is waited for before they go.
+    std::future<std::pair<QString, QString>> writing;
+    const auto send = [&] {
+        if (!writing.valid()) {
             settle();
             return;
         }
-        // The batch whole; only when it is refused are its rows sent one by one. Its text is
-        // written while the server still inserts the batch before it.
-        const QString sql = guarded ? QStringLiteral("DO ") +
-                                          migration::DollarQuoted(QStringLiteral("BEGIN\n") + statement(batch) +
-                                                                  QStringLiteral(";\nEXCEPTION WHEN OTHERS THEN INSERT INTO pg_temp.corvane_refused VALUES (-1, SQLSTATE, SQLERRM);\nEND"))
-                                    : statement(batch);
-        const QString view = shown(sql, batch.size());
+        const auto [sql, view] = writing.get();
         settle();
-        sent.swap(batch);
-        batch.clear();
-        size = 0;
+        sent.swap(queued);
+        queued.clear();
         inflight = ExecuteLoggedShortenedAsync(sql, view);
         // Progress within a long table, where the bar only counts tables.
         if (StatusSurface* s = basMisc::statusSurface())
             s->setPanel(1, QStringLiteral("Copying ") + t.Name + QStringLiteral(" - ") + QString::number(m_copied) + QStringLiteral(" Records"));
+    };
+    const auto flush = [&] {
+        send();
+        if (batch.empty()) return;
+        queued.swap(batch);
+        batch.clear();
+        size = 0;
+        writing = std::async(std::launch::async, [&] { return written(queued); });
         checkStop();
     };
     while (rows->Next()) {
@@ -240,6 +256,7 @@ void frmMigration::copyRows(const catalog::Table& t, const migration::Options& o
         if (int(batch.size()) >= kBatchRows || size >= kBatchText) flush();
     }
     flush();
+    send();
     settle();
     rows.reset();
     m_copying.clear();
