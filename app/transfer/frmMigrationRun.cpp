@@ -101,16 +101,26 @@ void frmMigration::createTable(const catalog::Table& t, const QStringList& defin
 void frmMigration::copyRows(const catalog::Table& t, const migration::Options& o) {
     statusLine(QStringLiteral("  Copying data..."));
     LogLine(QStringLiteral("Migrating Data from: ") + t.Name);
-    // The driver rolls a whole transaction back when one statement in it fails, so a batch
-    // guards its rows on the server: a refused batch is inserted again row by row inside the
-    // same block, each refused row noted in a table of the session's own. One bad row costs
-    // only itself, and the table's rows still commit together. Servers without such blocks
-    // take plain batches, and a refused row ends the run there.
+    // The driver undoes a refused statement alone, back to the savepoint it sets before each
+    // one, so a refused batch leaves the table's earlier rows in place; its rows are then
+    // inserted again one by one in a server block, each refused row noted in a table of the
+    // session's own. One bad row costs only itself, and the table's rows still commit
+    // together. A driver set to roll the whole transaction back instead is found out by the
+    // transaction's number, and ends the run. Servers without such blocks take plain batches,
+    // and a refused row ends the run there.
     const bool guarded = basGlobal::gServerProfile.atLeast(9, 1);
     const bool arrays = transfer::ArrayBatches();
+    const auto transactionNumber = [] {
+        ado::Recordset rs = OpenLogged(QStringLiteral("SELECT pg_catalog.txid_current()::pg_catalog.text"));
+        const QString n = rs.Fields(0).Text();
+        rs.Close();
+        return n;
+    };
+    QString transaction;
     if (guarded) {
         ExecuteLogged(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS corvane_refused (n int4, state text, message text)"));
         ExecuteLogged(QStringLiteral("DELETE FROM pg_temp.corvane_refused"));
+        transaction = transactionNumber();
     }
     LogExecuting(m_source->SelectAll(t.Name));
     std::unique_ptr<catalog::Rows> rows = m_source->OpenRows(t.Name);
@@ -162,23 +172,28 @@ void frmMigration::copyRows(const catalog::Table& t, const migration::Options& o
         return sql.left(200) + QStringLiteral(" ... [") + QString::number(records) + QStringLiteral(" records]");
     };
     const auto run = [&](const QString& sql) { ExecuteLoggedShortened(sql, shown(sql, sent.size())); };
-    const auto refusedSoFar = [&] {
-        ado::Recordset count = OpenLogged(QStringLiteral("SELECT pg_catalog.count(*)::pg_catalog.int4 FROM pg_temp.corvane_refused"));
-        const int n = count.Fields(0).Value().toInt();
-        count.Close();
-        return n;
-    };
     // A batch runs on the server while the next rows are read from the source; it is settled
     // (its refused rows found) before the next is sent.
     const auto settle = [&] {
         if (!inflight.valid()) return;
-        inflight.get();
+        std::optional<platform::Error> batchRefused;
+        try {
+            inflight.get();
+        } catch (const platform::Error& e) {
+            if (!guarded || sessionEnded()) throw;
+            batchRefused = e;
+        }
         if (!guarded) {
             m_copied += qint64(sent.size());
         } else {
             qint64 before = 0;
-            if (refusedSoFar() > 0) {
-                ExecuteLogged(QStringLiteral("DELETE FROM pg_temp.corvane_refused"));
+            if (batchRefused) {
+                if (transactionNumber() != transaction)
+                    throw platform::Error(platform::err::ProviderError,
+                                          QStringLiteral("The driver rolled the whole transaction back when a batch of rows was refused "
+                                                         "(set its rollback on errors to the statement to keep the other rows):\r\n") +
+                                              batchRefused->Description,
+                                          QStringLiteral("frmMigration"));
                 QStringList tuples;
                 QString body = QStringLiteral("BEGIN\n");
                 for (size_t i = 0; i < sent.size(); ++i) {
@@ -212,10 +227,7 @@ void frmMigration::copyRows(const catalog::Table& t, const migration::Options& o
     std::vector<QVariantList> queued;   // the rows whose statement is being written
     const auto written = [&](const std::vector<QVariantList>& rows) {
         // The batch whole; only when it is refused are its rows sent one by one.
-        QString sql = guarded ? QStringLiteral("DO ") +
-                                    migration::DollarQuoted(QStringLiteral("BEGIN\n") + statement(rows) +
-                                                            QStringLiteral(";\nEXCEPTION WHEN OTHERS THEN INSERT INTO pg_temp.corvane_refused VALUES (-1, SQLSTATE, SQLERRM);\nEND"))
-                              : statement(rows);
+        QString sql = statement(rows);
         QString view = shown(sql, rows.size());
         return std::make_pair(std::move(sql), std::move(view));
     };

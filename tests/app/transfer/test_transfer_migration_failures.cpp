@@ -4,6 +4,7 @@
 #include "TypeMap.h"
 #include "frmTypeMap.h"
 #include "platform/forms/Forms.h"
+#include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
@@ -52,6 +53,34 @@ TEST_F(MigrationTest, ARefusedRowIsLoggedAndTheOthersStay) {
     const QString log = logFile();
     EXPECT_TRUE(log.contains("Tuple:    2")) << log.toStdString();
     EXPECT_TRUE(log.contains("'too long'"));
+}
+
+TEST_F(MigrationTest, ADriverThatRollsTheWholeTransactionBackEndsTheRunWithNothingLost) {
+    logOn("mig_txn");
+    // The same database through a datasource whose driver undoes the whole transaction when a
+    // statement fails: the rows of the refused batch's table cannot be kept, so none are.
+    const testenv::Cluster& c = testenv::cluster();
+    const QString dsn = session->db.dsn() + "_txn";
+    {
+        QFile ini(testenv::odbcIniPath());
+        ASSERT_TRUE(ini.open(QIODevice::Append));
+        ini.write(QString("[%1]\nDriver=PostgreSQL\nServername=%2\nPort=%3\nDatabase=%4\nProtocol=7.4-1\n\n")
+                      .arg(dsn, c.host)
+                      .arg(c.port)
+                      .arg(session->db.dsn())
+                      .toUtf8());
+    }
+    basMisc::Logon(dsn, c.su, c.suPassword);
+    testenv::SqliteDatabase src("txn");
+    src.exec({"CREATE TABLE a (id INTEGER PRIMARY KEY, v VARCHAR(3))", "INSERT INTO a VALUES (1, 'x')",
+              "INSERT INTO a VALUES (2, 'too long')", "INSERT INTO a VALUES (3, 'z')"});
+    frmMigration w;
+    chooseDatasource(w, src.dsn);
+    walk(w);
+    ASSERT_FALSE(responder.messages.empty()) << w.txtStatus->toPlainText().toStdString();
+    EXPECT_TRUE(responder.messages.back().prompt.contains("rolled the whole transaction back")) << responder.prompts().join("\n").toStdString();
+    EXPECT_FALSE(w.txtStatus->toPlainText().contains("Migration finished at: "));
+    EXPECT_EQ(psql("SELECT count(*) FROM pg_catalog.pg_class WHERE relname = 'a'"), "0");
 }
 
 TEST_F(MigrationTest, StoppingRollsBackTheRowsBeingCopied) {
