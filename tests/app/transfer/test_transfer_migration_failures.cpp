@@ -16,6 +16,12 @@ void threeTables(testenv::SqliteDatabase& src) {
               "CREATE TABLE c (id INTEGER PRIMARY KEY)", "INSERT INTO a VALUES (1, 'x')", "INSERT INTO a VALUES (2, 'y')",
               "INSERT INTO b VALUES (1)", "INSERT INTO c VALUES (1)"});
 }
+// Three rows, the second refused by the server: SQLite keeps what it is given, a value longer
+// than its declared size.
+void oneRowTooLong(testenv::SqliteDatabase& src) {
+    src.exec({"CREATE TABLE a (id INTEGER PRIMARY KEY, v VARCHAR(3))", "INSERT INTO a VALUES (1, 'x')",
+              "INSERT INTO a VALUES (2, 'too long')", "INSERT INTO a VALUES (3, 'z')"});
+}
 } // namespace
 
 TEST_F(MigrationTest, AFailedTableKeepsWhatCameBeforeAndMakesNothingAfter) {
@@ -40,9 +46,7 @@ TEST_F(MigrationTest, AFailedTableKeepsWhatCameBeforeAndMakesNothingAfter) {
 TEST_F(MigrationTest, ARefusedRowIsLoggedAndTheOthersStay) {
     logOn("mig_row");
     testenv::SqliteDatabase src("row");
-    // SQLite keeps what it is given: a value longer than its declared size.
-    src.exec({"CREATE TABLE a (id INTEGER PRIMARY KEY, v VARCHAR(3))", "INSERT INTO a VALUES (1, 'x')",
-              "INSERT INTO a VALUES (2, 'too long')", "INSERT INTO a VALUES (3, 'z')"});
+    oneRowTooLong(src);
     frmMigration w;
     chooseDatasource(w, src.dsn);
     walk(w);
@@ -72,8 +76,7 @@ TEST_F(MigrationTest, ADriverThatRollsTheWholeTransactionBackEndsTheRunWithNothi
     }
     basMisc::Logon(dsn, c.su, c.suPassword);
     testenv::SqliteDatabase src("txn");
-    src.exec({"CREATE TABLE a (id INTEGER PRIMARY KEY, v VARCHAR(3))", "INSERT INTO a VALUES (1, 'x')",
-              "INSERT INTO a VALUES (2, 'too long')", "INSERT INTO a VALUES (3, 'z')"});
+    oneRowTooLong(src);
     frmMigration w;
     chooseDatasource(w, src.dsn);
     walk(w);
