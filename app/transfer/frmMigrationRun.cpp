@@ -28,9 +28,10 @@ using namespace basMisc;
 
 namespace {
 
-// Rows go to the server in multi-row statements of this many rows (or this much text).
-constexpr int kBatchRows = 2000;
-constexpr qsizetype kBatchText = 4 << 20;
+// Rows go to the server in multi-row statements of this many rows (or this much text): the
+// text import's sizes, where fewer, longer statements cost the server least.
+constexpr int kBatchRows = 8000;
+constexpr qsizetype kBatchText = 2 << 20;
 
 const QString kStopped = QStringLiteral("The migration was stopped by the user.");
 constexpr qint32 kStopNumber = -1;
@@ -100,16 +101,26 @@ void frmMigration::createTable(const catalog::Table& t, const QStringList& defin
 void frmMigration::copyRows(const catalog::Table& t, const migration::Options& o) {
     statusLine(QStringLiteral("  Copying data..."));
     LogLine(QStringLiteral("Migrating Data from: ") + t.Name);
-    // The driver rolls a whole transaction back when one statement in it fails, so a batch
-    // guards its rows on the server: a refused batch is inserted again row by row inside the
-    // same block, each refused row noted in a table of the session's own. One bad row costs
-    // only itself, and the table's rows still commit together. Servers without such blocks
-    // take plain batches, and a refused row ends the run there.
+    // The driver undoes a refused statement alone, back to the savepoint it sets before each
+    // one, so a refused batch leaves the table's earlier rows in place; its rows are then
+    // inserted again one by one in a server block, each refused row noted in a table of the
+    // session's own. One bad row costs only itself, and the table's rows still commit
+    // together. A driver set to roll the whole transaction back instead is found out by the
+    // transaction's number, and ends the run. Servers without such blocks take plain batches,
+    // and a refused row ends the run there.
     const bool guarded = basGlobal::gServerProfile.atLeast(9, 1);
     const bool arrays = transfer::ArrayBatches();
+    const auto transactionNumber = [] {
+        ado::Recordset rs = OpenLogged(QStringLiteral("SELECT pg_catalog.txid_current()::pg_catalog.text"));
+        const QString n = rs.Fields(0).Text();
+        rs.Close();
+        return n;
+    };
+    QString transaction;
     if (guarded) {
         ExecuteLogged(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS corvane_refused (n int4, state text, message text)"));
         ExecuteLogged(QStringLiteral("DELETE FROM pg_temp.corvane_refused"));
+        transaction = transactionNumber();
     }
     LogExecuting(m_source->SelectAll(t.Name));
     std::unique_ptr<catalog::Rows> rows = m_source->OpenRows(t.Name);
@@ -141,15 +152,15 @@ void frmMigration::copyRows(const catalog::Table& t, const migration::Options& o
         for (qsizetype i = 0; i < row.size(); ++i) out << migration::ValueLiteral(row.at(i), types[size_t(i)]);
         return migration::Tuple(out);
     };
-    const auto statement = [&] {
+    const auto statement = [&](const std::vector<QVariantList>& rows) {
         if (!arrays) {
             QStringList tuples;
-            for (const QVariantList& row : sent) tuples << literals(row);
+            for (const QVariantList& row : rows) tuples << literals(row);
             return head + tuples.join(QStringLiteral(", "));
         }
         std::vector<std::vector<std::optional<QString>>> texts;
-        texts.reserve(sent.size());
-        for (const QVariantList& row : sent) {
+        texts.reserve(rows.size());
+        for (const QVariantList& row : rows) {
             std::vector<std::optional<QString>> r;
             r.reserve(size_t(row.size()));
             for (qsizetype i = 0; i < row.size(); ++i) r.push_back(migration::ValueText(row.at(i), types[size_t(i)]));
@@ -157,27 +168,32 @@ void frmMigration::copyRows(const catalog::Table& t, const migration::Options& o
         }
         return transfer::InsertArraysStatement(table, targets, casts, texts);
     };
-    const auto shown = [&](const QString& sql) {
-        return sql.left(200) + QStringLiteral(" ... [") + QString::number(sent.size()) + QStringLiteral(" records]");
+    const auto shown = [&](const QString& sql, size_t records) {
+        return sql.left(200) + QStringLiteral(" ... [") + QString::number(records) + QStringLiteral(" records]");
     };
-    const auto run = [&](const QString& sql) { ExecuteLoggedShortened(sql, shown(sql)); };
-    const auto refusedSoFar = [&] {
-        ado::Recordset count = OpenLogged(QStringLiteral("SELECT pg_catalog.count(*)::pg_catalog.int4 FROM pg_temp.corvane_refused"));
-        const int n = count.Fields(0).Value().toInt();
-        count.Close();
-        return n;
-    };
+    const auto run = [&](const QString& sql) { ExecuteLoggedShortened(sql, shown(sql, sent.size())); };
     // A batch runs on the server while the next rows are read from the source; it is settled
     // (its refused rows found) before the next is sent.
     const auto settle = [&] {
         if (!inflight.valid()) return;
-        inflight.get();
+        std::optional<platform::Error> batchRefused;
+        try {
+            inflight.get();
+        } catch (const platform::Error& e) {
+            if (!guarded || sessionEnded()) throw;
+            batchRefused = e;
+        }
         if (!guarded) {
             m_copied += qint64(sent.size());
         } else {
             qint64 before = 0;
-            if (refusedSoFar() > 0) {
-                ExecuteLogged(QStringLiteral("DELETE FROM pg_temp.corvane_refused"));
+            if (batchRefused) {
+                if (transactionNumber() != transaction)
+                    throw platform::Error(platform::err::ProviderError,
+                                          QStringLiteral("The driver rolled the whole transaction back when a batch of rows was refused "
+                                                         "(set its rollback on errors to the statement to keep the other rows):\r\n") +
+                                              batchRefused->Description,
+                                          QStringLiteral("frmMigration"));
                 QStringList tuples;
                 QString body = QStringLiteral("BEGIN\n");
                 for (size_t i = 0; i < sent.size(); ++i) {
@@ -205,21 +221,39 @@ void frmMigration::copyRows(const catalog::Table& t, const migration::Options& o
         }
         sent.clear();
     };
-    const auto flush = [&] {
-        settle();
-        if (batch.empty()) return;
-        sent.swap(batch);
-        batch.clear();
-        size = 0;
+    // Three batches move at once: one is read from the source, the statement of the one before
+    // is written on a thread of its own, and the one before that runs on the server. A batch
+    // is sent once the one before it is settled (its refused rows found).
+    std::vector<QVariantList> queued;   // the rows whose statement is being written
+    const auto written = [&](const std::vector<QVariantList>& rows) {
         // The batch whole; only when it is refused are its rows sent one by one.
-        const QString sql = guarded ? QStringLiteral("DO ") +
-                                          migration::DollarQuoted(QStringLiteral("BEGIN\n") + statement() +
-                                                                  QStringLiteral(";\nEXCEPTION WHEN OTHERS THEN INSERT INTO pg_temp.corvane_refused VALUES (-1, SQLSTATE, SQLERRM);\nEND"))
-                                    : statement();
-        inflight = ExecuteLoggedShortenedAsync(sql, shown(sql));
+        QString sql = statement(rows);
+        QString view = shown(sql, rows.size());
+        return std::make_pair(std::move(sql), std::move(view));
+    };
+    // Declared after all it reads: on the way out it is waited for before they go.
+    std::future<std::pair<QString, QString>> writing;
+    const auto send = [&] {
+        if (!writing.valid()) {
+            settle();
+            return;
+        }
+        const auto [sql, view] = writing.get();
+        settle();
+        sent.swap(queued);
+        queued.clear();
+        inflight = ExecuteLoggedShortenedAsync(sql, view);
         // Progress within a long table, where the bar only counts tables.
         if (StatusSurface* s = basMisc::statusSurface())
             s->setPanel(1, QStringLiteral("Copying ") + t.Name + QStringLiteral(" - ") + QString::number(m_copied) + QStringLiteral(" Records"));
+    };
+    const auto flush = [&] {
+        send();
+        if (batch.empty()) return;
+        queued.swap(batch);
+        batch.clear();
+        size = 0;
+        writing = std::async(std::launch::async, [&] { return written(queued); });
         checkStop();
     };
     while (rows->Next()) {
@@ -234,6 +268,7 @@ void frmMigration::copyRows(const catalog::Table& t, const migration::Options& o
         if (int(batch.size()) >= kBatchRows || size >= kBatchText) flush();
     }
     flush();
+    send();
     settle();
     rows.reset();
     m_copying.clear();

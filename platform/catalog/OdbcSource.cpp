@@ -8,6 +8,7 @@
 #include "platform/ado/Impl.h"
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QTimeZone>
 #include <algorithm>
 
@@ -164,6 +165,16 @@ public:
         if (!password.isEmpty()) cs += QStringLiteral(";PWD=") + ado::connectionValue(password);
         m_conn.Open(cs);
         dbc = m_conn.impl()->dbc;
+        // SQLite's driver reads a whole result into memory before it gives the first row, and
+        // frees it all at the end, unless it is told to step through the rows; a table's rows
+        // are read once, front to back, so they are stepped, and the reading overlaps the
+        // writing of the rows before. A datasource that says how to read keeps its own way.
+        static const QRegularExpression unset(QStringLiteral("(^|;)StepAPI=(;|$)"), QRegularExpression::CaseInsensitiveOption);
+        if (driverName().contains(QLatin1String("sqlite3odbc"), Qt::CaseInsensitive) && unset.match(m_conn.ConnectionString()).hasMatch()) {
+            m_conn.Close();
+            m_conn.Open(cs + QStringLiteral(";StepAPI=1"));
+            dbc = m_conn.impl()->dbc;
+        }
         SQLCHAR q[8] = {0};
         SQLSMALLINT len = 0;
         if (ok(SQLGetInfoA(dbc, SQL_IDENTIFIER_QUOTE_CHAR, q, sizeof q, &len)) && q[0] != ' ') m_quote = QString::fromUtf8(reinterpret_cast<char*>(q));
@@ -218,6 +229,12 @@ public:
     }
 
 private:
+    QString driverName() const {
+        SQLCHAR name[256] = {0};
+        SQLSMALLINT len = 0;
+        if (!ok(SQLGetInfoA(dbc, SQL_DRIVER_NAME, name, sizeof name, &len))) return QString();
+        return QString::fromUtf8(reinterpret_cast<char*>(name));
+    }
     static bool fetch(SQLHSTMT h) {
         const SQLRETURN rc = SQLFetch(h);
         if (rc == SQL_NO_DATA) return false;

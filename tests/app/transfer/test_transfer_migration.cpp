@@ -181,7 +181,8 @@ TEST_F(MigrationTest, WithLoggingOnRowsAreLoggedAndNoPasswordIs) {
     // Each batch once, as run: its rows as one array per column.
     EXPECT_EQ(log.count("INSERT INTO \"a\" (\"id\", \"v\") SELECT u.c0, u.c1 FROM ROWS FROM"), 1) << log.toStdString();
     EXPECT_EQ(log.count("pg_catalog.unnest('{\"x\"}'::\"pg_catalog\".\"text\"[])"), 1) << log.toStdString();
-    EXPECT_TRUE(log.contains("Executing: DO $corvane$"));
+    // a clean batch goes as it is, without a server block around it
+    EXPECT_FALSE(log.contains("Executing: DO ")) << log.toStdString();
 }
 
 TEST_F(MigrationTest, CurrencyMappedToNumericKeepsFourPlaces) {

@@ -4,6 +4,7 @@
 #include "TypeMap.h"
 #include "frmTypeMap.h"
 #include "platform/forms/Forms.h"
+#include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
@@ -14,6 +15,12 @@ void threeTables(testenv::SqliteDatabase& src) {
     src.exec({"CREATE TABLE a (id INTEGER PRIMARY KEY, v VARCHAR(3))", "CREATE TABLE b (id INTEGER PRIMARY KEY)",
               "CREATE TABLE c (id INTEGER PRIMARY KEY)", "INSERT INTO a VALUES (1, 'x')", "INSERT INTO a VALUES (2, 'y')",
               "INSERT INTO b VALUES (1)", "INSERT INTO c VALUES (1)"});
+}
+// Three rows, the second refused by the server: SQLite keeps what it is given, a value longer
+// than its declared size.
+void oneRowTooLong(testenv::SqliteDatabase& src) {
+    src.exec({"CREATE TABLE a (id INTEGER PRIMARY KEY, v VARCHAR(3))", "INSERT INTO a VALUES (1, 'x')",
+              "INSERT INTO a VALUES (2, 'too long')", "INSERT INTO a VALUES (3, 'z')"});
 }
 } // namespace
 
@@ -39,9 +46,7 @@ TEST_F(MigrationTest, AFailedTableKeepsWhatCameBeforeAndMakesNothingAfter) {
 TEST_F(MigrationTest, ARefusedRowIsLoggedAndTheOthersStay) {
     logOn("mig_row");
     testenv::SqliteDatabase src("row");
-    // SQLite keeps what it is given: a value longer than its declared size.
-    src.exec({"CREATE TABLE a (id INTEGER PRIMARY KEY, v VARCHAR(3))", "INSERT INTO a VALUES (1, 'x')",
-              "INSERT INTO a VALUES (2, 'too long')", "INSERT INTO a VALUES (3, 'z')"});
+    oneRowTooLong(src);
     frmMigration w;
     chooseDatasource(w, src.dsn);
     walk(w);
@@ -52,6 +57,33 @@ TEST_F(MigrationTest, ARefusedRowIsLoggedAndTheOthersStay) {
     const QString log = logFile();
     EXPECT_TRUE(log.contains("Tuple:    2")) << log.toStdString();
     EXPECT_TRUE(log.contains("'too long'"));
+}
+
+TEST_F(MigrationTest, ADriverThatRollsTheWholeTransactionBackEndsTheRunWithNothingLost) {
+    logOn("mig_txn");
+    // The same database through a datasource whose driver undoes the whole transaction when a
+    // statement fails: the rows of the refused batch's table cannot be kept, so none are.
+    const testenv::Cluster& c = testenv::cluster();
+    const QString dsn = session->db.dsn() + "_txn";
+    {
+        QFile ini(testenv::odbcIniPath());
+        ASSERT_TRUE(ini.open(QIODevice::Append));
+        ini.write(QString("[%1]\nDriver=PostgreSQL\nServername=%2\nPort=%3\nDatabase=%4\nProtocol=7.4-1\n\n")
+                      .arg(dsn, c.host)
+                      .arg(c.port)
+                      .arg(session->db.dsn())
+                      .toUtf8());
+    }
+    basMisc::Logon(dsn, c.su, c.suPassword);
+    testenv::SqliteDatabase src("txn");
+    oneRowTooLong(src);
+    frmMigration w;
+    chooseDatasource(w, src.dsn);
+    walk(w);
+    ASSERT_FALSE(responder.messages.empty()) << w.txtStatus->toPlainText().toStdString();
+    EXPECT_TRUE(responder.messages.back().prompt.contains("rolled the whole transaction back")) << responder.prompts().join("\n").toStdString();
+    EXPECT_FALSE(w.txtStatus->toPlainText().contains("Migration finished at: "));
+    EXPECT_EQ(psql("SELECT count(*) FROM pg_catalog.pg_class WHERE relname = 'a'"), "0");
 }
 
 TEST_F(MigrationTest, StoppingRollsBackTheRowsBeingCopied) {

@@ -2,6 +2,7 @@
 #include "SqliteSource.h"
 #include "platform/catalog/Catalog.h"
 #include <QDateTime>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace catalog;
@@ -96,6 +97,56 @@ TEST(OdbcCatalog, RowsKeepNullEmptyNumbersDatesAndBytes) {
     ASSERT_TRUE(rows->Next());
     EXPECT_EQ(rows->Value(at["stamp"]).toString(), "2001-02-03 04:05:06.123456");  // microseconds kept
     EXPECT_FALSE(rows->Next());
+}
+
+// SQLite's driver is told to step through a table's rows unless the datasource says how to
+// read them; either way every value comes back the same, long ones (past the read buffer) too.
+TEST(OdbcCatalog, SteppedRowsAreTheRowsOfAWholeResult) {
+    Fixture f;
+    const QString longText = QString(QChar(0x00e9)).repeated(40000) + QStringLiteral("end");  // 80,003 bytes of UTF-8
+    const QByteArray longBytes = QByteArray(70000, '\x01') + QByteArray("\x00\xff", 2);
+    f.db.exec({QStringLiteral("CREATE TABLE wide (id INTEGER, big BIGINT, t TEXT, b BLOB)"),
+               QStringLiteral("INSERT INTO wide VALUES (1, 9007199254740993, '") + longText + QStringLiteral("', X'") +
+                   QString::fromLatin1(longBytes.toHex()) + QStringLiteral("')"),
+               QStringLiteral("INSERT INTO wide VALUES (2, -1, '', X'')"),
+               QStringLiteral("INSERT INTO wide VALUES (3, NULL, NULL, NULL)")});
+    const QString whole = f.db.dsn + QStringLiteral("_whole");
+    {
+        QFile ini(testenv::odbcIniPath());
+        ASSERT_TRUE(ini.open(QIODevice::Append));
+        ini.write(QStringLiteral("[%1]\nDriver=SQLite3\nDatabase=%2\nStepAPI=0\n\n").arg(whole, f.db.file).toUtf8());
+    }
+    auto stepped = OpenOdbcSource(f.db.dsn, QString(), QString());
+    auto kept = OpenOdbcSource(whole, QString(), QString());
+    EXPECT_TRUE(stepped->ConnectionString().contains("StepAPI=1")) << stepped->ConnectionString().toStdString();
+    EXPECT_TRUE(kept->ConnectionString().contains("StepAPI=0")) << kept->ConnectionString().toStdString();
+    const auto read = [](Source& src, const QString& table) {
+        std::vector<QVariantList> out;
+        auto rows = src.OpenRows(table);
+        while (rows->Next()) {
+            QVariantList r;
+            for (int i = 0; i < rows->FieldCount(); ++i) r << rows->Value(i);
+            out.push_back(r);
+        }
+        return out;
+    };
+    for (const QString table : {QStringLiteral("wide"), QStringLiteral("child")}) {
+        const std::vector<QVariantList> a = read(*stepped, table), b = read(*kept, table);
+        ASSERT_EQ(a.size(), b.size()) << table.toStdString();
+        for (size_t r = 0; r < a.size(); ++r)
+            for (qsizetype c = 0; c < a[r].size(); ++c) {
+                EXPECT_EQ(a[r][c], b[r][c]) << table.toStdString() << " row " << r << " column " << c;
+                EXPECT_EQ(a[r][c].isNull(), b[r][c].isNull()) << table.toStdString() << " row " << r << " column " << c;
+            }
+    }
+    const std::vector<QVariantList> w = read(*stepped, QStringLiteral("wide"));
+    ASSERT_EQ(w.size(), 3u);
+    EXPECT_EQ(w[0][1].toLongLong(), 9007199254740993LL);
+    EXPECT_EQ(w[0][2].toString(), longText);
+    EXPECT_EQ(w[0][3].toByteArray(), longBytes);
+    EXPECT_FALSE(w[1][2].isNull());
+    EXPECT_EQ(w[1][2].toString(), "");
+    for (int c = 1; c < 4; ++c) EXPECT_TRUE(w[2][c].isNull()) << c;
 }
 
 TEST(OdbcCatalog, AMissingDatasourceIsAnError) {
