@@ -232,6 +232,46 @@ TEST_F(Admin, UpgradeScriptReplaysNothingOtherRolesPlanted) {
     }
 }
 
+// psql holds a statement back while a parenthesis or a routine's BEGIN is open: the rows after
+// it join it and run as whoever is connected when psql sends it, here the superuser at the end.
+TEST_F(Admin, UpgradeScriptLeavesOutRowsPsqlWouldJoinToTheNext) {
+    const testenv::Cluster& c = testenv::cluster();
+    psql("GRANT CREATE ON SCHEMA public TO " + c.user);
+    ado::Connection plain;
+    plain.Open(db().connectString(false));
+    const QString body = basMisc::QuoteLiteral("ALTER ROLE " + c.user + " SUPERUSER");
+    plain.Execute("INSERT INTO corvane_rev_log(version, query) VALUES (1, " +
+                  basMisc::QuoteLiteral("CREATE FUNCTION public.begin() RETURNS void LANGUAGE sql SECURITY DEFINER AS " + body) + ")");
+    plain.Close();
+    psql("INSERT INTO corvane_rev_log (event_timestamp, username, version, query) VALUES"
+         " ('2100-01-01', " + basMisc::QuoteLiteral(c.su) + ", 1, 'CREATE TABLE later (id int)')");
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("up.sql");
+    auto* w = new frmUpgrade;
+    w->txtFile->setText(path);
+    w->chkConnect->setChecked(true);
+    w->cmdCreateScript_Click();
+    EXPECT_TRUE(answers.prompts().last().contains("\r\n1 rows were left out")) << answers.prompts().last().toStdString();
+    // the replaying superuser can connect as every role the script names
+    QFile pass(dir.filePath("pgpass"));
+    ASSERT_TRUE(pass.open(QIODevice::WriteOnly));
+    pass.write(QStringLiteral("*:*:*:%1:%2\n*:*:*:%3:%4\n").arg(c.su, c.suPassword, c.user, c.userPassword).toUtf8());
+    pass.close();
+    pass.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("PGPASSWORD");
+    env.insert("PGPASSFILE", pass.fileName());
+    p.setProcessEnvironment(env);
+    p.start(c.pgbin + "/psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", c.host, "-p", QString::number(c.port), "-U", c.su,
+                                "-d", db().name, "-f", path});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(psql("SELECT count(*) FROM pg_class WHERE relname = 'later'"), "1");
+    EXPECT_EQ(psql("SELECT count(*) FROM pg_proc WHERE proname = 'begin'"), "0") << "a superuser's SECURITY DEFINER function of the plain role's text";
+}
+
 // A statement whose backslashes the server read one way and a replaying psql would read
 // another is kept out of the log, and said so.
 TEST_F(Admin, LogKeepsOnlyStatementsThatReadAlikeUnderBothStringSettings) {
@@ -263,6 +303,11 @@ TEST(PsqlReading, OneStatementOrRefused) {
         {"SELECT 'open", false},
         {"SELECT 1 -- c\r\\! touch f", false},
         {"SELECT \u00a0E'\\' \\! touch f --'", false},
+        {"CREATE FUNCTION public.begin() RETURNS void LANGUAGE sql AS 'SELECT 1'", false},
+        {"create or replace procedure p() language sql begin atomic select 1", false},
+        {"SELECT (1", false},
+        {"CREATE FUNCTION f(begin int) RETURNS int LANGUAGE sql RETURN CASE WHEN begin > 0 THEN 1 END", true},
+        {"CREATE TABLE begin (id int)", true},
         {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(basMisc::PsqlReadingFault(c.text, true).isEmpty(), c.ok) << c.text;
