@@ -31,6 +31,9 @@ TEST(UpgradeScript, StatementsEndedForPsql) {
         {"DROP TABLE x;  \r\n", "DROP TABLE x;"},
         {"CREATE VIEW v AS\nSELECT 1", "CREATE VIEW v AS\r\nSELECT 1;"},
         {"SELECT 1 -- one", "SELECT 1 -- one\r\n;"},
+        {"SELECT 1 -- one;", "SELECT 1 -- one;\r\n;"},
+        {"SELECT 1 /* ; */", "SELECT 1 /* ; */;"},
+        {"SELECT '--'", "SELECT '--';"},
     };
     for (const Case& c : cases) EXPECT_EQ(upgrade::EndedStatement(c.query), c.expected);
     EXPECT_EQ(upgrade::ConnectLine("o\"neil"), "\\connect - \"o\"\"neil\"");
@@ -232,8 +235,9 @@ TEST_F(Admin, UpgradeScriptReplaysNothingOtherRolesPlanted) {
     }
 }
 
-// psql holds a statement back while a parenthesis or a routine's BEGIN is open: the rows after
-// it join it and run as whoever is connected when psql sends it, here the superuser at the end.
+// psql holds a statement back while a parenthesis or a routine's BEGIN is open, or when its
+// last semicolon stands in a comment: the rows after it join it and run as whoever is
+// connected when psql sends it, here the superuser.
 TEST_F(Admin, UpgradeScriptLeavesOutRowsPsqlWouldJoinToTheNext) {
     const testenv::Cluster& c = testenv::cluster();
     psql("GRANT CREATE ON SCHEMA public TO " + c.user);
@@ -242,6 +246,9 @@ TEST_F(Admin, UpgradeScriptLeavesOutRowsPsqlWouldJoinToTheNext) {
     const QString body = basMisc::QuoteLiteral("ALTER ROLE " + c.user + " SUPERUSER");
     plain.Execute("INSERT INTO corvane_rev_log(version, query) VALUES (1, " +
                   basMisc::QuoteLiteral("CREATE FUNCTION public.begin() RETURNS void LANGUAGE sql SECURITY DEFINER AS " + body) + ")");
+    // a semicolon in a closing comment ends nothing: the next block's first line would end it
+    plain.Execute("INSERT INTO corvane_rev_log(version, query) VALUES (1, " +
+                  basMisc::QuoteLiteral("CREATE FUNCTION public.joined() RETURNS void LANGUAGE sql SECURITY DEFINER AS " + body + " --;") + ")");
     plain.Close();
     psql("INSERT INTO corvane_rev_log (event_timestamp, username, version, query) VALUES"
          " ('2100-01-01', " + basMisc::QuoteLiteral(c.su) + ", 1, 'CREATE TABLE later (id int)')");
@@ -269,7 +276,9 @@ TEST_F(Admin, UpgradeScriptLeavesOutRowsPsqlWouldJoinToTheNext) {
     ASSERT_TRUE(p.waitForFinished(120000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_EQ(psql("SELECT count(*) FROM pg_class WHERE relname = 'later'"), "1");
-    EXPECT_EQ(psql("SELECT count(*) FROM pg_proc WHERE proname = 'begin'"), "0") << "a superuser's SECURITY DEFINER function of the plain role's text";
+    EXPECT_EQ(psql("SELECT count(*) FROM pg_proc WHERE proname = 'begin'"), "0");
+    EXPECT_EQ(psql("SELECT string_agg(pg_get_userbyid(proowner), ',') FROM pg_proc WHERE proname IN ('begin', 'joined')"), c.user)
+        << "a superuser's SECURITY DEFINER function of the plain role's text";
 }
 
 // A statement whose backslashes the server read one way and a replaying psql would read
