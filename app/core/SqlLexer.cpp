@@ -213,7 +213,25 @@ SqlToken NextSqlToken(const QString& s, qsizetype i, bool standard) {
             }
         }
         qsizetype j = i + 1;
-        while (j < n && identPart(s[j])) ++j;
+        if (c.unicode() >= '0' && c.unicode() <= '9') {
+            // a number as the server reads one; a "$" after it is not its own (it may open a
+            // dollar quote: 1$a$), while letters after it are read with it as trailing junk
+            auto digit = [&](qsizetype k) { return k < n && s[k].unicode() >= '0' && s[k].unicode() <= '9'; };
+            j = i;
+            while (digit(j)) ++j;
+            if (j < n && s[j] == QLatin1Char('.') && !(j + 1 < n && s[j + 1] == QLatin1Char('.')))
+                for (++j; digit(j);) ++j;
+            if (j < n && (s[j] == QLatin1Char('e') || s[j] == QLatin1Char('E'))) {
+                qsizetype k = j + 1;
+                if (k < n && (s[k] == QLatin1Char('+') || s[k] == QLatin1Char('-'))) ++k;
+                if (digit(k))
+                    for (j = k; digit(j);) ++j;
+            }
+            if (j < n && identStart(s[j]))
+                while (j < n && identPart(s[j])) ++j;
+        } else {
+            while (j < n && identPart(s[j])) ++j;
+        }
         t.kind = SqlToken::Word;
         t.end = j;
         return t;

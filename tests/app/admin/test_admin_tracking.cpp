@@ -23,6 +23,30 @@
 using admintest::Admin;
 using testenv::executed;
 
+namespace {
+// Runs a script with psql as the superuser, who can also connect as the cluster's plain user,
+// so each \connect line of the script takes effect; psql's output, and its exit code.
+QString replayAsEveryRole(const QString& database, const QString& path, int* exitCode) {
+    const testenv::Cluster& c = testenv::cluster();
+    QTemporaryDir dir;
+    QFile pass(dir.filePath("pgpass"));
+    pass.open(QIODevice::WriteOnly);
+    pass.write(QStringLiteral("*:*:*:%1:%2\n*:*:*:%3:%4\n").arg(c.su, c.suPassword, c.user, c.userPassword).toUtf8());
+    pass.close();
+    pass.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("PGPASSWORD");
+    env.insert("PGPASSFILE", pass.fileName());
+    p.setProcessEnvironment(env);
+    p.start(c.pgbin + "/psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", c.host, "-p", QString::number(c.port), "-U", c.su,
+                                "-d", database, "-f", path});
+    p.waitForFinished(120000);
+    *exitCode = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+}
+} // namespace
+
 TEST(UpgradeScript, StatementsEndedForPsql) {
     struct Case {
         QString query, expected;
@@ -204,6 +228,7 @@ TEST_F(Admin, UpgradeScriptReplaysNothingOtherRolesPlanted) {
     plainInsert("version, query", "1, " + basMisc::QuoteLiteral(shell));
     plainInsert("version, query", "1, " + basMisc::QuoteLiteral("COMMENT ON TABLE kept IS 'x\\' \\! touch " + planted + " #'"));
     plainInsert("version, query", "1, " + basMisc::QuoteLiteral("SELECT :'USER'"));
+    plainInsert("version, query", "1, " + basMisc::QuoteLiteral("SELECT 1$a$ \"x $a$ \\! touch " + planted + " #\""));
     plainInsert("version, query", "1, " + basMisc::QuoteLiteral("ALTER ROLE " + c.user + " SUPERUSER"));
     plain.Close();
     EXPECT_EQ(psql("SELECT DISTINCT username FROM corvane_rev_log"), c.user);
@@ -221,12 +246,13 @@ TEST_F(Admin, UpgradeScriptReplaysNothingOtherRolesPlanted) {
         w->chkConnect->setChecked(withConnect);
         w->cmdCreateScript_Click();
         const QString message = answers.prompts().last();
-        EXPECT_TRUE(message.contains(QString("\r\n%1 rows were left out").arg(withConnect ? 4 : 5))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString("\r\n%1 rows were left out").arg(withConnect ? 5 : 6))) << message.toStdString();
         if (withConnect)
             EXPECT_TRUE(message.contains("1 of them were recorded by users other than " + c.su)) << message.toStdString();
         EXPECT_FALSE(message.contains('\n' + QString("\\!"))) << "names are shown, never a raw line break";
         int rc = 0;
-        const QString out = pgTool("psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-d", db().name, "-f", path}, &rc);
+        const QString out = replayAsEveryRole(db().name, path, &rc);
+        // with \connect lines the plain role's own ALTER ROLE runs, as that role, and fails
         if (!withConnect) EXPECT_EQ(rc, 0) << out.toStdString();
         EXPECT_EQ(psql("SELECT count(*) FROM pg_class WHERE relname = 'kept'"), "1") << out.toStdString();
         EXPECT_EQ(psql("SELECT count(*) FROM pg_class WHERE relname = 'other'"), "0");
@@ -260,21 +286,9 @@ TEST_F(Admin, UpgradeScriptLeavesOutRowsPsqlWouldJoinToTheNext) {
     w->chkConnect->setChecked(true);
     w->cmdCreateScript_Click();
     EXPECT_TRUE(answers.prompts().last().contains("\r\n1 rows were left out")) << answers.prompts().last().toStdString();
-    // the replaying superuser can connect as every role the script names
-    QFile pass(dir.filePath("pgpass"));
-    ASSERT_TRUE(pass.open(QIODevice::WriteOnly));
-    pass.write(QStringLiteral("*:*:*:%1:%2\n*:*:*:%3:%4\n").arg(c.su, c.suPassword, c.user, c.userPassword).toUtf8());
-    pass.close();
-    pass.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("PGPASSWORD");
-    env.insert("PGPASSFILE", pass.fileName());
-    p.setProcessEnvironment(env);
-    p.start(c.pgbin + "/psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", c.host, "-p", QString::number(c.port), "-U", c.su,
-                                "-d", db().name, "-f", path});
-    ASSERT_TRUE(p.waitForFinished(120000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    int rc = 0;
+    const QString out = replayAsEveryRole(db().name, path, &rc);
+    EXPECT_EQ(rc, 0) << out.toStdString();
     EXPECT_EQ(psql("SELECT count(*) FROM pg_class WHERE relname = 'later'"), "1");
     EXPECT_EQ(psql("SELECT count(*) FROM pg_proc WHERE proname = 'begin'"), "0");
     EXPECT_EQ(psql("SELECT string_agg(pg_get_userbyid(proowner), ',') FROM pg_proc WHERE proname IN ('begin', 'joined')"), c.user)

@@ -31,6 +31,21 @@ TEST(SqlLexer, OnlyTheServersBlanksSeparateAndACarriageReturnEndsAComment) {
     for (const auto& c : cases) EXPECT_EQ(significant(c.in), c.tokens) << c.in.toStdString();
 }
 
+// A number ends before a "$", which may open a dollar quote; letters after it stay with it,
+// as the server's trailing junk.
+TEST(SqlLexer, NumbersEndWhereTheServerEndsThem) {
+    struct Case { QString in; QStringList tokens; };
+    const Case cases[] = {
+        {"SELECT 1$a$ \"x $a$ y\"", {"SELECT", "1", "$a$ \"x $a$", "y", "\""}},
+        {"SELECT 1.5e+3$q$;$q$, 2", {"SELECT", "1.5e+3", "$q$;$q$", ",", "2"}},
+        {"SELECT $1$q$;$q$", {"SELECT", "$", "1", "$q$;$q$"}},
+        {"SELECT 1a$a$ x", {"SELECT", "1a$a$", "x"}},
+        {"SELECT a1$a$ x", {"SELECT", "a1$a$", "x"}},
+        {"SELECT 1..2, 3.e4", {"SELECT", "1", ".", ".", "2", ",", "3.e4"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(significant(c.in), c.tokens) << c.in.toStdString();
+}
+
 TEST(SqlLexer, PasswordClausesAfterACarriageReturnAreFoundWhole) {
     struct Case { const char* in; const char* value; };
     const Case cases[] = {
