@@ -221,13 +221,18 @@ SqlToken NextSqlToken(const QString& s, qsizetype i, bool standard) {
             while (digit(j)) ++j;
             if (j < n && s[j] == QLatin1Char('.') && !(j + 1 < n && s[j + 1] == QLatin1Char('.')))
                 for (++j; digit(j);) ++j;
+            bool signEnded = false;
             if (j < n && (s[j] == QLatin1Char('e') || s[j] == QLatin1Char('E'))) {
-                qsizetype k = j + 1;
-                if (k < n && (s[k] == QLatin1Char('+') || s[k] == QLatin1Char('-'))) ++k;
-                if (digit(k))
+                const qsizetype k = j + 1;
+                if (k < n && (s[k] == QLatin1Char('+') || s[k] == QLatin1Char('-'))) {
+                    // "1e-" is one token even without digits: "1e--" opens no comment
+                    for (j = k + 1; digit(j);) ++j;
+                    signEnded = !digit(k + 1);
+                } else if (digit(k)) {
                     for (j = k; digit(j);) ++j;
+                }
             }
-            if (j < n && identStart(s[j]))
+            if (!signEnded && j < n && identStart(s[j]))
                 while (j < n && identPart(s[j])) ++j;
         } else {
             while (j < n && identPart(s[j])) ++j;

@@ -26,7 +26,8 @@ using testenv::executed;
 namespace {
 // Runs a script with psql as the superuser, who can also connect as the cluster's plain user,
 // so each \connect line of the script takes effect; psql's output, and its exit code.
-QString replayAsEveryRole(const QString& database, const QString& path, int* exitCode) {
+// Without stopping on errors, every row of the script is tried.
+QString replayAsEveryRole(const QString& database, const QString& path, int* exitCode, bool stopOnError = true) {
     const testenv::Cluster& c = testenv::cluster();
     QTemporaryDir dir;
     QFile pass(dir.filePath("pgpass"));
@@ -39,7 +40,7 @@ QString replayAsEveryRole(const QString& database, const QString& path, int* exi
     env.remove("PGPASSWORD");
     env.insert("PGPASSFILE", pass.fileName());
     p.setProcessEnvironment(env);
-    p.start(c.pgbin + "/psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", c.host, "-p", QString::number(c.port), "-U", c.su,
+    p.start(c.pgbin + "/psql", {"-X", "-q", "-v", stopOnError ? "ON_ERROR_STOP=1" : "ON_ERROR_STOP=0", "-h", c.host, "-p", QString::number(c.port), "-U", c.su,
                                 "-d", database, "-f", path});
     p.waitForFinished(120000);
     *exitCode = p.exitCode();
@@ -229,6 +230,7 @@ TEST_F(Admin, UpgradeScriptReplaysNothingOtherRolesPlanted) {
     plainInsert("version, query", "1, " + basMisc::QuoteLiteral("COMMENT ON TABLE kept IS 'x\\' \\! touch " + planted + " #'"));
     plainInsert("version, query", "1, " + basMisc::QuoteLiteral("SELECT :'USER'"));
     plainInsert("version, query", "1, " + basMisc::QuoteLiteral("SELECT 1$a$ \"x $a$ \\! touch " + planted + " #\""));
+    plainInsert("version, query", "1, " + basMisc::QuoteLiteral("SELECT 1E--1 \\! touch " + planted + " #"));
     plainInsert("version, query", "1, " + basMisc::QuoteLiteral("ALTER ROLE " + c.user + " SUPERUSER"));
     plain.Close();
     EXPECT_EQ(psql("SELECT DISTINCT username FROM corvane_rev_log"), c.user);
@@ -246,14 +248,15 @@ TEST_F(Admin, UpgradeScriptReplaysNothingOtherRolesPlanted) {
         w->chkConnect->setChecked(withConnect);
         w->cmdCreateScript_Click();
         const QString message = answers.prompts().last();
-        EXPECT_TRUE(message.contains(QString("\r\n%1 rows were left out").arg(withConnect ? 5 : 6))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString("\r\n%1 rows were left out").arg(withConnect ? 6 : 7))) << message.toStdString();
         if (withConnect)
             EXPECT_TRUE(message.contains("1 of them were recorded by users other than " + c.su)) << message.toStdString();
         EXPECT_FALSE(message.contains('\n' + QString("\\!"))) << "names are shown, never a raw line break";
         int rc = 0;
-        const QString out = replayAsEveryRole(db().name, path, &rc);
-        // with \connect lines the plain role's own ALTER ROLE runs, as that role, and fails
-        if (!withConnect) EXPECT_EQ(rc, 0) << out.toStdString();
+        // with \connect lines the plain role's own ALTER ROLE runs, as that role, and fails;
+        // the rows after it are tried all the same
+        const QString out = replayAsEveryRole(db().name, path, &rc, !withConnect);
+        EXPECT_EQ(rc, 0) << out.toStdString();
         EXPECT_EQ(psql("SELECT count(*) FROM pg_class WHERE relname = 'kept'"), "1") << out.toStdString();
         EXPECT_EQ(psql("SELECT count(*) FROM pg_class WHERE relname = 'other'"), "0");
         EXPECT_FALSE(QFile::exists(planted)) << out.toStdString();

@@ -32,7 +32,7 @@ TEST(SqlLexer, OnlyTheServersBlanksSeparateAndACarriageReturnEndsAComment) {
 }
 
 // A number ends before a "$", which may open a dollar quote; letters after it stay with it,
-// as the server's trailing junk.
+// as the server's trailing junk; an exponent's sign is its own.
 TEST(SqlLexer, NumbersEndWhereTheServerEndsThem) {
     struct Case { QString in; QStringList tokens; };
     const Case cases[] = {
@@ -42,6 +42,9 @@ TEST(SqlLexer, NumbersEndWhereTheServerEndsThem) {
         {"SELECT 1a$a$ x", {"SELECT", "1a$a$", "x"}},
         {"SELECT a1$a$ x", {"SELECT", "a1$a$", "x"}},
         {"SELECT 1..2, 3.e4", {"SELECT", "1", ".", ".", "2", ",", "3.e4"}},
+        // an exponent's sign belongs to the number even without digits: no comment begins
+        {"SELECT 1e--x\n", {"SELECT", "1e-", "-", "x"}},
+        {"SELECT 1.5E+-- y", {"SELECT", "1.5E+"}},
     };
     for (const auto& c : cases) EXPECT_EQ(significant(c.in), c.tokens) << c.in.toStdString();
 }
