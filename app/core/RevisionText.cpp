@@ -88,6 +88,9 @@ QString PsqlReadingFault(const QString& s, bool standardStrings) {
         if (ended) return QStringLiteral("it holds more than one statement");
         if (t.kind == SqlToken::Word) {
             const QString word = s.mid(t.start, t.size()).toLower();
+            // psql before 15 ends a number before letters, so "1e5$a$" opens a dollar quote there
+            if (word[0].isDigit() && word.contains(QLatin1Char('$')))
+                return QStringLiteral("psql versions read the dollar sign after its number differently");
             if (head.size() < 4) head << word;
             if (parens == 0 && routine()) {
                 if (word == QLatin1String("begin") || (word == QLatin1String("case") && begins > 0)) ++begins;

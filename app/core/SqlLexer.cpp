@@ -214,23 +214,21 @@ SqlToken NextSqlToken(const QString& s, qsizetype i, bool standard) {
         }
         qsizetype j = i + 1;
         if (c.unicode() >= '0' && c.unicode() <= '9') {
-            // a number as the server reads one; a "$" after it is not its own (it may open a
-            // dollar quote: 1$a$), while letters after it are read with it as trailing junk
+            // a number as the server reads one (the longest of number and trailing junk): a
+            // "$" right after its digits is not its own (1$a$ opens a dollar quote), while a
+            // name after them is, "$" and all (1e5$a$, 1x$a$); a signed exponent is part of
+            // the number even without digits ("1e--" opens no comment)
             auto digit = [&](qsizetype k) { return k < n && s[k].unicode() >= '0' && s[k].unicode() <= '9'; };
             j = i;
             while (digit(j)) ++j;
             if (j < n && s[j] == QLatin1Char('.') && !(j + 1 < n && s[j + 1] == QLatin1Char('.')))
                 for (++j; digit(j);) ++j;
             bool signEnded = false;
-            if (j < n && (s[j] == QLatin1Char('e') || s[j] == QLatin1Char('E'))) {
-                const qsizetype k = j + 1;
-                if (k < n && (s[k] == QLatin1Char('+') || s[k] == QLatin1Char('-'))) {
-                    // "1e-" is one token even without digits: "1e--" opens no comment
-                    for (j = k + 1; digit(j);) ++j;
-                    signEnded = !digit(k + 1);
-                } else if (digit(k)) {
-                    for (j = k; digit(j);) ++j;
-                }
+            if (j + 1 < n && (s[j] == QLatin1Char('e') || s[j] == QLatin1Char('E')) &&
+                (s[j + 1] == QLatin1Char('+') || s[j + 1] == QLatin1Char('-'))) {
+                j += 2;
+                signEnded = !digit(j);
+                while (digit(j)) ++j;
             }
             if (!signEnded && j < n && identStart(s[j]))
                 while (j < n && identPart(s[j])) ++j;

@@ -334,6 +334,8 @@ TEST(PsqlReading, OneStatementOrRefused) {
         {"SELECT (1", false},
         {"CREATE FUNCTION f(begin int) RETURNS int LANGUAGE sql RETURN CASE WHEN begin > 0 THEN 1 END", true},
         {"CREATE TABLE begin (id int)", true},
+        {"SELECT 1e5$a$ \\! touch f #$a$", false},
+        {"SELECT 1$a$ \\! touch f #$a$", true},
         {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(basMisc::PsqlReadingFault(c.text, true).isEmpty(), c.ok) << c.text;

@@ -37,9 +37,10 @@ TEST(SqlLexer, NumbersEndWhereTheServerEndsThem) {
     struct Case { QString in; QStringList tokens; };
     const Case cases[] = {
         {"SELECT 1$a$ \"x $a$ y\"", {"SELECT", "1", "$a$ \"x $a$", "y", "\""}},
-        {"SELECT 1.5e+3$q$;$q$, 2", {"SELECT", "1.5e+3", "$q$;$q$", ",", "2"}},
         {"SELECT $1$q$;$q$", {"SELECT", "$", "1", "$q$;$q$"}},
         {"SELECT 1a$a$ x", {"SELECT", "1a$a$", "x"}},
+        {"SELECT 1e5$a$ x, 1.5e1$a$", {"SELECT", "1e5$a$", "x", ",", "1.5e1$a$"}},
+        {"SELECT 1e+5$a$ x $a$", {"SELECT", "1e+5", "$a$ x $a$"}},
         {"SELECT a1$a$ x", {"SELECT", "a1$a$", "x"}},
         {"SELECT 1..2, 3.e4", {"SELECT", "1", ".", ".", "2", ",", "3.e4"}},
         // an exponent's sign belongs to the number even without digits: no comment begins
