@@ -1,5 +1,6 @@
 #include "UpgradeScript.h"
 #include "RevisionText.h"
+#include "SqlLexer.h"
 #include <QLocale>
 
 namespace upgrade {
@@ -18,14 +19,19 @@ QString shown(const QString& text) {
 }
 } // namespace
 
-QString EndedStatement(const QString& query) {
+QString EndedStatement(const QString& query, bool standardStrings) {
     QString s = query;
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     while (!s.isEmpty() && s.back().isSpace()) s.chop(1);
-    if (!s.endsWith(QLatin1Char(';'))) {
-        const QString lastLine = s.mid(s.lastIndexOf(QLatin1Char('\n')) + 1);
-        s += lastLine.contains(QLatin1String("--")) ? QStringLiteral("\n;") : QStringLiteral(";");
+    // the text's own last token decides: a semicolon inside a closing comment ends nothing
+    basMisc::SqlToken last;
+    bool ended = false;
+    for (qsizetype at = 0; at < s.size();) {
+        last = basMisc::NextSqlToken(s, at, standardStrings);
+        at = last.end;
+        if (!last.isFiller()) ended = last.kind == basMisc::SqlToken::Other && s[last.start] == QLatin1Char(';');
     }
+    if (!ended) s += last.kind == basMisc::SqlToken::LineComment ? QStringLiteral("\n;") : QStringLiteral(";");
     s.replace(QStringLiteral("\n"), CrLf);
     return s;
 }
@@ -76,7 +82,7 @@ QString ScriptWriter::Block(const LoggedStatement& row) {
     m_started = true;
     ++written;
     if (row.username != m_writer) ++byOthers;
-    return block + EndedStatement(text) + CrLf;
+    return block + EndedStatement(text, m_modern) + CrLf;
 }
 
 bool ParseVersion(const QString& text, double& value) {

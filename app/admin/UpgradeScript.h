@@ -16,9 +16,9 @@ struct LoggedStatement {
     QString when;   // the row's time stamp, to name it
 };
 
-// The statement with CR LF line ends and a terminator; a statement whose last line ends in a
-// "--" comment gets the terminator on a line of its own.
-QString EndedStatement(const QString& query);
+// The statement with CR LF line ends and a terminator; a statement that ends in a "--"
+// comment gets the terminator on a line of its own, also where that comment ends in ";".
+QString EndedStatement(const QString& query, bool standardStrings = true);
 // "\connect - " and the user name as psql reads a double-quoted argument; empty for a name
 // psql cannot read as one argument (a control character, or no name).
 QString ConnectLine(const QString& username);

@@ -69,6 +69,16 @@ QString PsqlReadingFault(const QString& s, bool standardStrings) {
     }
     bool statement = false;
     bool ended = false;
+    // psql sends a statement only at a semicolon outside parentheses and, in a CREATE [OR
+    // REPLACE] FUNCTION or PROCEDURE, outside BEGIN (or CASE) ... END words; until then the
+    // following rows join it and run on whatever connection is current when it is sent
+    int parens = 0, begins = 0;
+    QStringList head;   // the statement's first words, lower case
+    auto routine = [&] {
+        auto at = [&](int i, const char* w) { return head.size() > i && head[i] == QLatin1String(w); };
+        const auto kind = [&](int i) { return at(i, "function") || at(i, "procedure"); };
+        return at(0, "create") && (kind(1) || (at(1, "or") && at(2, "replace") && kind(3)));
+    };
     qsizetype at = 0;
     while (at < s.size()) {
         const SqlToken t = NextSqlToken(s, at, standardStrings);
@@ -76,12 +86,25 @@ QString PsqlReadingFault(const QString& s, bool standardStrings) {
         if (!t.closed) return QStringLiteral("it ends inside a literal, name or comment");
         if (t.isFiller()) continue;
         if (ended) return QStringLiteral("it holds more than one statement");
+        if (t.kind == SqlToken::Word) {
+            const QString word = s.mid(t.start, t.size()).toLower();
+            // psql before 15 ends a number before letters, so "1e5$a$" opens a dollar quote there
+            if (word[0].isDigit() && word.contains(QLatin1Char('$')))
+                return QStringLiteral("psql versions read the dollar sign after its number differently");
+            if (head.size() < 4) head << word;
+            if (parens == 0 && routine()) {
+                if (word == QLatin1String("begin") || (word == QLatin1String("case") && begins > 0)) ++begins;
+                else if (word == QLatin1String("end") && begins > 0) --begins;
+            }
+        }
         if (t.kind != SqlToken::Other) {
             statement = true;
             continue;
         }
         const QChar c = s[t.start];
         if (c == QLatin1Char('\\')) return QStringLiteral("psql reads a backslash command in it");
+        if (c == QLatin1Char('(')) ++parens;
+        if (c == QLatin1Char(')') && parens > 0) --parens;
         if (c == QLatin1Char(';')) {
             ended = true;
             continue;
@@ -99,6 +122,7 @@ QString PsqlReadingFault(const QString& s, bool standardStrings) {
         statement = true;
     }
     if (!statement) return QStringLiteral("it holds no statement");
+    if (parens > 0 || begins > 0) return QStringLiteral("psql would not end it at its semicolon, and would run the rows after it with it");
     return {};
 }
 

@@ -213,7 +213,28 @@ SqlToken NextSqlToken(const QString& s, qsizetype i, bool standard) {
             }
         }
         qsizetype j = i + 1;
-        while (j < n && identPart(s[j])) ++j;
+        if (c.unicode() >= '0' && c.unicode() <= '9') {
+            // a number as the server reads one (the longest of number and trailing junk): a
+            // "$" right after its digits is not its own (1$a$ opens a dollar quote), while a
+            // name after them is, "$" and all (1e5$a$, 1x$a$); a signed exponent is part of
+            // the number even without digits ("1e--" opens no comment)
+            auto digit = [&](qsizetype k) { return k < n && s[k].unicode() >= '0' && s[k].unicode() <= '9'; };
+            j = i;
+            while (digit(j)) ++j;
+            if (j < n && s[j] == QLatin1Char('.') && !(j + 1 < n && s[j + 1] == QLatin1Char('.')))
+                for (++j; digit(j);) ++j;
+            bool signEnded = false;
+            if (j + 1 < n && (s[j] == QLatin1Char('e') || s[j] == QLatin1Char('E')) &&
+                (s[j + 1] == QLatin1Char('+') || s[j + 1] == QLatin1Char('-'))) {
+                j += 2;
+                signEnded = !digit(j);
+                while (digit(j)) ++j;
+            }
+            if (!signEnded && j < n && identStart(s[j]))
+                while (j < n && identPart(s[j])) ++j;
+        } else {
+            while (j < n && identPart(s[j])) ++j;
+        }
         t.kind = SqlToken::Word;
         t.end = j;
         return t;

@@ -23,6 +23,31 @@
 using admintest::Admin;
 using testenv::executed;
 
+namespace {
+// Runs a script with psql as the superuser, who can also connect as the cluster's plain user,
+// so each \connect line of the script takes effect; psql's output, and its exit code.
+// Without stopping on errors, every row of the script is tried.
+QString replayAsEveryRole(const QString& database, const QString& path, int* exitCode, bool stopOnError = true) {
+    const testenv::Cluster& c = testenv::cluster();
+    QTemporaryDir dir;
+    QFile pass(dir.filePath("pgpass"));
+    pass.open(QIODevice::WriteOnly);
+    pass.write(QStringLiteral("*:*:*:%1:%2\n*:*:*:%3:%4\n").arg(c.su, c.suPassword, c.user, c.userPassword).toUtf8());
+    pass.close();
+    pass.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("PGPASSWORD");
+    env.insert("PGPASSFILE", pass.fileName());
+    p.setProcessEnvironment(env);
+    p.start(c.pgbin + "/psql", {"-X", "-q", "-v", stopOnError ? "ON_ERROR_STOP=1" : "ON_ERROR_STOP=0", "-h", c.host, "-p", QString::number(c.port), "-U", c.su,
+                                "-d", database, "-f", path});
+    p.waitForFinished(120000);
+    *exitCode = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+}
+} // namespace
+
 TEST(UpgradeScript, StatementsEndedForPsql) {
     struct Case {
         QString query, expected;
@@ -31,6 +56,9 @@ TEST(UpgradeScript, StatementsEndedForPsql) {
         {"DROP TABLE x;  \r\n", "DROP TABLE x;"},
         {"CREATE VIEW v AS\nSELECT 1", "CREATE VIEW v AS\r\nSELECT 1;"},
         {"SELECT 1 -- one", "SELECT 1 -- one\r\n;"},
+        {"SELECT 1 -- one;", "SELECT 1 -- one;\r\n;"},
+        {"SELECT 1 /* ; */", "SELECT 1 /* ; */;"},
+        {"SELECT '--'", "SELECT '--';"},
     };
     for (const Case& c : cases) EXPECT_EQ(upgrade::EndedStatement(c.query), c.expected);
     EXPECT_EQ(upgrade::ConnectLine("o\"neil"), "\\connect - \"o\"\"neil\"");
@@ -204,6 +232,8 @@ TEST_F(Admin, UpgradeScriptReplaysNothingOtherRolesPlanted) {
     plainInsert("version, query", "1, " + basMisc::QuoteLiteral(shell));
     plainInsert("version, query", "1, " + basMisc::QuoteLiteral("COMMENT ON TABLE kept IS 'x\\' \\! touch " + planted + " #'"));
     plainInsert("version, query", "1, " + basMisc::QuoteLiteral("SELECT :'USER'"));
+    plainInsert("version, query", "1, " + basMisc::QuoteLiteral("SELECT 1$a$ \"x $a$ \\! touch " + planted + " #\""));
+    plainInsert("version, query", "1, " + basMisc::QuoteLiteral("SELECT 1E--1 \\! touch " + planted + " #"));
     plainInsert("version, query", "1, " + basMisc::QuoteLiteral("ALTER ROLE " + c.user + " SUPERUSER"));
     plain.Close();
     EXPECT_EQ(psql("SELECT DISTINCT username FROM corvane_rev_log"), c.user);
@@ -221,18 +251,54 @@ TEST_F(Admin, UpgradeScriptReplaysNothingOtherRolesPlanted) {
         w->chkConnect->setChecked(withConnect);
         w->cmdCreateScript_Click();
         const QString message = answers.prompts().last();
-        EXPECT_TRUE(message.contains(QString("\r\n%1 rows were left out").arg(withConnect ? 4 : 5))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString("\r\n%1 rows were left out").arg(withConnect ? 6 : 7))) << message.toStdString();
         if (withConnect)
             EXPECT_TRUE(message.contains("1 of them were recorded by users other than " + c.su)) << message.toStdString();
         EXPECT_FALSE(message.contains('\n' + QString("\\!"))) << "names are shown, never a raw line break";
         int rc = 0;
-        const QString out = pgTool("psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-d", db().name, "-f", path}, &rc);
-        if (!withConnect) EXPECT_EQ(rc, 0) << out.toStdString();
+        // with \connect lines the plain role's own ALTER ROLE runs, as that role, and fails;
+        // the rows after it are tried all the same
+        const QString out = replayAsEveryRole(db().name, path, &rc, !withConnect);
+        EXPECT_EQ(rc, 0) << out.toStdString();
         EXPECT_EQ(psql("SELECT count(*) FROM pg_class WHERE relname = 'kept'"), "1") << out.toStdString();
         EXPECT_EQ(psql("SELECT count(*) FROM pg_class WHERE relname = 'other'"), "0");
         EXPECT_FALSE(QFile::exists(planted)) << out.toStdString();
         EXPECT_EQ(psql("SELECT rolsuper FROM pg_roles WHERE rolname = " + basMisc::QuoteLiteral(c.user)), "f");
     }
+}
+
+// psql holds a statement back while a parenthesis or a routine's BEGIN is open, or when its
+// last semicolon stands in a comment: the rows after it join it and run as whoever is
+// connected when psql sends it, here the superuser.
+TEST_F(Admin, UpgradeScriptLeavesOutRowsPsqlWouldJoinToTheNext) {
+    const testenv::Cluster& c = testenv::cluster();
+    psql("GRANT CREATE ON SCHEMA public TO " + c.user);
+    ado::Connection plain;
+    plain.Open(db().connectString(false));
+    const QString body = basMisc::QuoteLiteral("ALTER ROLE " + c.user + " SUPERUSER");
+    plain.Execute("INSERT INTO corvane_rev_log(version, query) VALUES (1, " +
+                  basMisc::QuoteLiteral("CREATE FUNCTION public.begin() RETURNS void LANGUAGE sql SECURITY DEFINER AS " + body) + ")");
+    // a semicolon in a closing comment ends nothing: the next block's first line would end it
+    plain.Execute("INSERT INTO corvane_rev_log(version, query) VALUES (1, " +
+                  basMisc::QuoteLiteral("CREATE FUNCTION public.joined() RETURNS void LANGUAGE sql SECURITY DEFINER AS " + body + " --;") + ")");
+    plain.Close();
+    psql("INSERT INTO corvane_rev_log (event_timestamp, username, version, query) VALUES"
+         " ('2100-01-01', " + basMisc::QuoteLiteral(c.su) + ", 1, 'CREATE TABLE later (id int)')");
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("up.sql");
+    auto* w = new frmUpgrade;
+    w->txtFile->setText(path);
+    w->chkConnect->setChecked(true);
+    w->cmdCreateScript_Click();
+    EXPECT_TRUE(answers.prompts().last().contains("\r\n1 rows were left out")) << answers.prompts().last().toStdString();
+    int rc = 0;
+    const QString out = replayAsEveryRole(db().name, path, &rc);
+    EXPECT_EQ(rc, 0) << out.toStdString();
+    EXPECT_EQ(psql("SELECT count(*) FROM pg_class WHERE relname = 'later'"), "1");
+    EXPECT_EQ(psql("SELECT count(*) FROM pg_proc WHERE proname = 'begin'"), "0");
+    EXPECT_EQ(psql("SELECT string_agg(pg_get_userbyid(proowner), ',') FROM pg_proc WHERE proname IN ('begin', 'joined')"), c.user)
+        << "a superuser's SECURITY DEFINER function of the plain role's text";
 }
 
 // A statement whose backslashes the server read one way and a replaying psql would read
@@ -266,6 +332,13 @@ TEST(PsqlReading, OneStatementOrRefused) {
         {"SELECT 'open", false},
         {"SELECT 1 -- c\r\\! touch f", false},
         {"SELECT \u00a0E'\\' \\! touch f --'", false},
+        {"CREATE FUNCTION public.begin() RETURNS void LANGUAGE sql AS 'SELECT 1'", false},
+        {"create or replace procedure p() language sql begin atomic select 1", false},
+        {"SELECT (1", false},
+        {"CREATE FUNCTION f(begin int) RETURNS int LANGUAGE sql RETURN CASE WHEN begin > 0 THEN 1 END", true},
+        {"CREATE TABLE begin (id int)", true},
+        {"SELECT 1e5$a$ \\! touch f #$a$", false},
+        {"SELECT 1$a$ \\! touch f #$a$", true},
         {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(basMisc::PsqlReadingFault(c.text, true).isEmpty(), c.ok) << c.text;

@@ -31,6 +31,25 @@ TEST(SqlLexer, OnlyTheServersBlanksSeparateAndACarriageReturnEndsAComment) {
     for (const auto& c : cases) EXPECT_EQ(significant(c.in), c.tokens) << c.in.toStdString();
 }
 
+// A number ends before a "$", which may open a dollar quote; letters after it stay with it,
+// as the server's trailing junk; an exponent's sign is its own.
+TEST(SqlLexer, NumbersEndWhereTheServerEndsThem) {
+    struct Case { QString in; QStringList tokens; };
+    const Case cases[] = {
+        {"SELECT 1$a$ \"x $a$ y\"", {"SELECT", "1", "$a$ \"x $a$", "y", "\""}},
+        {"SELECT $1$q$;$q$", {"SELECT", "$", "1", "$q$;$q$"}},
+        {"SELECT 1a$a$ x", {"SELECT", "1a$a$", "x"}},
+        {"SELECT 1e5$a$ x, 1.5e1$a$", {"SELECT", "1e5$a$", "x", ",", "1.5e1$a$"}},
+        {"SELECT 1e+5$a$ x $a$", {"SELECT", "1e+5", "$a$ x $a$"}},
+        {"SELECT a1$a$ x", {"SELECT", "a1$a$", "x"}},
+        {"SELECT 1..2, 3.e4", {"SELECT", "1", ".", ".", "2", ",", "3.e4"}},
+        // an exponent's sign belongs to the number even without digits: no comment begins
+        {"SELECT 1e--x\n", {"SELECT", "1e-", "-", "x"}},
+        {"SELECT 1.5E+-- y", {"SELECT", "1.5E+"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(significant(c.in), c.tokens) << c.in.toStdString();
+}
+
 TEST(SqlLexer, PasswordClausesAfterACarriageReturnAreFoundWhole) {
     struct Case { const char* in; const char* value; };
     const Case cases[] = {
