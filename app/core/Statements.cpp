@@ -3,6 +3,9 @@
 #include "Status.h"
 #include "StatusSurface.h"
 #include "basGlobal.h"
+#include "Secrets.h"
+#include "SqlText.h"
+#include "platform/ado/TextParameters.h"
 #include "platform/err/Err.h"
 
 namespace basMisc {
@@ -38,6 +41,49 @@ std::future<long long> ExecuteLoggedShortenedAsync(const QString& sql, const QSt
     LogLineShortened(QStringLiteral("Executing: ") + sql, QStringLiteral("Executing: ") + shown);
     ado::Connection c = basGlobal::gConnection;
     return std::async(std::launch::async, [c, sql]() mutable { return c.Execute(sql); });
+}
+
+namespace {
+// QuoteLiteral's text of `value`, a piece at a time: each character is escaped by itself, so
+// the pieces' escapes make the whole's; only the opening (E' or ') depends on the whole.
+void literalPieces(const QString& value, const LogSink& sink) {
+    const QString opening = QuoteLiteral(value.contains(QLatin1Char('\\')) ? QStringLiteral("\\") : QString());
+    sink(QStringView(opening).left(opening.indexOf(QLatin1Char('\'')) + 1));
+    constexpr qsizetype piece = 1 << 20;
+    for (qsizetype at = 0; at < value.size();) {
+        qsizetype n = std::min(piece, value.size() - at);
+        if (at + n < value.size() && value.at(at + n - 1).isHighSurrogate()) --n;  // never half a pair
+        const QString quoted = QuoteLiteral(value.mid(at, n));
+        const qsizetype open = quoted.indexOf(QLatin1Char('\'')) + 1;
+        sink(QStringView(quoted).mid(open, quoted.size() - open - 1));
+        at += n;
+    }
+    sink(u"'");
+}
+} // namespace
+
+long long ExecuteLoggedWithValues(const QStringList& parts, const QStringList& values) {
+    const QString sql = parts.join(QLatin1Char('?'));
+    CheckStatementText(sql);
+    for (const QString& v : values) CheckStatementText(v);
+    // The values stand as literals in the logged text, and a literal's content is opaque to
+    // the masking: the statement has something to mask exactly where its text with empty
+    // literals in their place has. Only then is it built whole, to be masked as every line is.
+    const QString bare = parts.join(QLatin1String("''"));
+    if (MaskSecrets(bare) == bare) {
+        LogLinePieces([&](const LogSink& sink) {
+            sink(u"Executing: ");
+            for (qsizetype i = 0; i < parts.size(); ++i) {
+                sink(parts.at(i));
+                if (i < values.size()) literalPieces(values.at(i), sink);
+            }
+        });
+    } else {
+        QString whole = parts.value(0);
+        for (qsizetype i = 0; i < values.size(); ++i) whole += QuoteLiteral(values.at(i)) + parts.value(i + 1);
+        LogLine(QStringLiteral("Executing: ") + whole);
+    }
+    return ado::ExecuteWithText(basGlobal::gConnection, sql, values);
 }
 
 ado::Recordset OpenLogged(const QString& sql, int cursorType, int lockType, int cursorLocation) {

@@ -4,6 +4,7 @@
 // makes is also shown in the SQL view and handed to the revision log.
 #include "platform/ado/Ado.h"
 #include <QString>
+#include <QStringList>
 #include <future>
 
 namespace basMisc {
@@ -25,6 +26,12 @@ long long ExecuteLoggedShortened(const QString& sql, const QString& shown);
 // file, say); the future gives the rows changed or raises the statement's error. The caller
 // sends nothing else on the connection until it has the result.
 std::future<long long> ExecuteLoggedShortenedAsync(const QString& sql, const QString& shown);
+// Runs a statement whose values travel beside its text, for values of many megabytes (an
+// import's long record): `parts` are its text around them, one more than the values, and a
+// "?" marker stands between each two. The server reads each value as it stands, so no value
+// is quoted or copied into the statement. The log gets the statement as it reads with each
+// value written as its literal (the log file all of it, piece by piece).
+long long ExecuteLoggedWithValues(const QStringList& parts, const QStringList& values);
 // Opens a query, forward-only and read-only unless told otherwise. The session takes whole
 // results in one exchange; a window that shows a user's rows, which may be many, asks for
 // ado::adUseServer so that they are read a block at a time.

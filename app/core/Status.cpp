@@ -62,35 +62,43 @@ void appendFile(const QString& text) {
     if (basGlobal::gLogging) writeLines(GeneralStamp() + QLatin1Char('\t'), {text});
 }
 
-void appendView(const QString& raw) {
-    // A line may fill the view, and no more: a statement of megabytes shows its beginning.
-    const QString t = ShownText(raw, ViewLine, ViewLine);
+// The shown form of a text of `total` characters that begins with `head`.
+QString shownOf(const QString& head, qsizetype total, qsizetype limit, int lines) {
+    qsizetype cut = std::min(limit, head.size());
+    for (qsizetype at = 0, n = 0; at < cut; ++at) {
+        if (head[at] == QLatin1Char('\n') && ++n == lines) {
+            cut = at;
+            break;
+        }
+    }
+    if (cut == total) return head;
+    // never half of a surrogate pair
+    if (cut > 0 && head[cut - 1].isHighSurrogate()) --cut;
+    return head.left(cut) + QStringLiteral(" ... [%1 more characters]").arg(total - cut);
+}
+
+// A line already cut to the view's measure.
+void appendShown(const QString& t) {
     const QString line = GeneralStamp() + QStringLiteral(" - ") + t;
     if (g_view.size() + line.size() > ViewCap) {
-        // Drop whole leading lines, searching from the new text's length on.
+        // Drop whole leading lines, as many as make room; all of them for a line that fills the view.
         const qsizetype from = std::max<qsizetype>(0, t.size() - 1);
         const qsizetype cut = g_view.indexOf(QLatin1String("\r\n"), from);
-        g_view.remove(0, cut < 0 ? 1 : cut + 2);
+        if (cut < 0) g_view.clear();
+        else g_view.remove(0, cut + 2);
     }
     const int caret = int(g_view.size()) + 2;
     g_view += QStringLiteral("\r\n") + line;
     if (g_surface) g_surface->showLog(g_view, caret);
 }
+
+void appendView(const QString& raw) {
+    // A line may fill the view, and no more: a statement of megabytes shows its beginning.
+    appendShown(shownOf(raw, raw.size(), ViewLine, ViewLine));
+}
 } // namespace
 
-QString ShownText(const QString& text, qsizetype limit, int lines) {
-    qsizetype cut = std::min(limit, text.size());
-    for (qsizetype at = 0, n = 0; at < cut; ++at) {
-        if (text[at] == QLatin1Char('\n') && ++n == lines) {
-            cut = at;
-            break;
-        }
-    }
-    if (cut == text.size()) return text;
-    // never half of a surrogate pair
-    if (cut > 0 && text[cut - 1].isHighSurrogate()) --cut;
-    return text.left(cut) + QStringLiteral(" ... [%1 more characters]").arg(text.size() - cut);
-}
+QString ShownText(const QString& text, qsizetype limit, int lines) { return shownOf(text, text.size(), limit, lines); }
 
 void setStatusSurface(StatusSurface* surface) { g_surface = surface; }
 StatusSurface* statusSurface() { return g_surface; }
@@ -144,6 +152,25 @@ void LogLineShortened(const QString& raw, const QString& shown) {
     appendView(MaskSecrets(shown));
     // the whole text is read for secrets only when it goes to the file
     if (basGlobal::gLogging) appendFile(MaskSecrets(raw));
+}
+
+void LogLinePieces(const std::function<void(const LogSink&)>& pieces) {
+    // as much of the beginning as the view shows
+    constexpr qsizetype headLimit = ViewLine + 1;
+    QString head;
+    qsizetype total = 0;
+    QFile f(basGlobal::gLogFile);
+    const bool toFile = basGlobal::gLogging && !basGlobal::gLogFile.isEmpty() &&
+                        f.open(QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (toFile) f.write((GeneralStamp() + QLatin1Char('\t')).toUtf8());
+    pieces([&](QStringView piece) {
+        const QString v = visible(piece.toString());
+        if (head.size() < headLimit) head += QStringView(v).left(headLimit - head.size());
+        total += v.size();
+        if (toFile) f.write(v.toUtf8());
+    });
+    if (toFile) f.write("\r\n");
+    appendShown(shownOf(head, total, ViewLine, ViewLine));
 }
 
 void EndStatus() {

@@ -2,6 +2,7 @@
 // Timed status messages, log lines and the log file: how every window tells the user what it
 // is doing. Every line that reaches the view or the file has the session password masked.
 #include <QString>
+#include <functional>
 
 namespace basMisc {
 
@@ -10,6 +11,12 @@ void LogLine(const QString& text);
 // A line whose whole text goes to the log file (with logging on) while the view shows a
 // shorter form of it: statements too long to lay out in the view again and again.
 void LogLineShortened(const QString& text, const QString& shown);
+// A line of many megabytes given as its pieces in order (the line is their concatenation;
+// `pieces` hands each to the sink it is given): the view gets its beginning, the log file
+// (with logging on) the whole, written a piece at a time so that the line is never held
+// whole. Not masked: for text the caller knows MaskSecrets would leave as it is.
+using LogSink = std::function<void(QStringView piece)>;
+void LogLinePieces(const std::function<void(const LogSink&)>& pieces);
 void EndStatus();
 // The status bar's text and seconds as the last timed status left them, and putting them back:
 // a statement whose rows then load or export keeps showing its own text and time.

@@ -6,6 +6,7 @@ namespace transfer {
 
 namespace {
 constexpr qsizetype kChunk = 1 << 20;
+constexpr qsizetype kSampleBytes = 2000;
 constexpr char kValueMarkByte = char(0xFD);
 constexpr char16_t kValueMarkStandIn = 0xFDD0;  // a noncharacter: no real text uses it
 } // namespace
@@ -92,7 +93,8 @@ bool ImportFile::next(Line& line) {
         const char* data = m_buffer.constData() + m_at;
         const qsizetype left = m_buffer.size() - m_at;
         qsizetype end = -1;
-        for (qsizetype i = 0; i < left; ++i) {
+        // what an earlier pass read of a long line is not read again
+        for (qsizetype i = m_scanned; i < left; ++i) {
             if (data[i] == '\r' || data[i] == '\n') {
                 end = i;
                 break;
@@ -106,8 +108,15 @@ bool ImportFile::next(Line& line) {
             line.number = ++m_number;
             m_at += end + endLen;
             m_consumed += end + endLen;
+            m_scanned = 0;
+            // A long line's bytes leave the buffer with it, not at the next read.
+            if (m_at > 4 * kChunk) {
+                m_buffer = m_buffer.mid(m_at);
+                m_at = 0;
+            }
             return true;
         }
+        m_scanned = end >= 0 ? end : left;
         if (!fill()) {
             if (m_buffer.size() == m_at) return false;
             if (end >= 0) continue;  // the lone CR at the end of the file
@@ -115,7 +124,8 @@ bool ImportFile::next(Line& line) {
             line.ending.clear();
             line.number = ++m_number;
             m_consumed += line.bytes.size();
-            m_at = m_buffer.size();
+            m_buffer.clear();
+            m_at = m_scanned = 0;
             return true;
         }
     }
@@ -130,7 +140,12 @@ QStringList ReadFirstLines(const QString& path, const QString& encoding, int cou
     ImportFile::Line line;
     try {
         while (out.size() < count && file.next(line)) {
-            QString text = decoder.decode(line.bytes, nullptr);
+            // A sample shows a line's beginning: a line of megabytes is not decoded whole.
+            qsizetype n = std::min<qsizetype>(line.bytes.size(), kSampleBytes);
+            if (decoder.isUtf8() && n < line.bytes.size())
+                while (n > 0 && (uchar(line.bytes.at(n)) & 0xC0) == 0x80) --n;  // not inside a character
+            QString text = decoder.decode(line.bytes.left(n), nullptr);
+            if (n < line.bytes.size()) text += QStringLiteral(" ... [%1 more bytes]").arg(line.bytes.size() - n);
             if (line.number == 1 && decoder.isUtf8() && text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
             out << text;
         }

@@ -63,11 +63,13 @@ private:
     QFile m_file;
     QByteArray m_buffer;
     qsizetype m_at = 0;
+    qsizetype m_scanned = 0;  // bytes from m_at on known to hold no line end
     bool m_eof = false;
     qint64 m_number = 0, m_consumed = 0;
 };
 
-// The first `count` lines of a file, decoded (for the sample box); empty when unreadable.
+// The first `count` lines of a file, decoded (for the sample box); empty when unreadable. A
+// long line gives its first 2000 bytes and how many more it has.
 QStringList ReadFirstLines(const QString& path, const QString& encoding, int count);
 
 } // namespace transfer

@@ -57,6 +57,7 @@ void ImportRun::run() {
         const qint64 first = line.number;
         bool invalid = false;
         QString text = decoder.decode(line.bytes, &invalid);
+        line.bytes.clear();  // decoded: a long line's bytes are not kept beside its text
         if (first == 1 && decoder.isUtf8() && text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
         RecordCheck check = CheckRecord(text, f, columns);
         bool pastEnd = false;
@@ -67,7 +68,11 @@ void ImportRun::run() {
                 break;
             }
             bool bad = false;
-            text += QString::fromLatin1(ending) + decoder.decode(line.bytes, &bad);
+            // appended piece by piece: a long line is not copied into a joined temporary first
+            const QString more = decoder.decode(line.bytes, &bad);
+            line.bytes.clear();
+            text += QLatin1String(ending);
+            text += more;
             invalid = invalid || bad;
             check = CheckRecord(text, f, columns);
         }
@@ -98,9 +103,13 @@ void ImportRun::run() {
                 QByteArray filled(columns, '\0');
                 for (int i = 0; i < columns; ++i) filled[i] = values->at(i).isEmpty() ? '\0' : '\1';
                 // A batch of arrays fills the same columns in every record.
-                if (m_arrays && !m_pending.empty() && m_pending.front().filled != filled) flush();
+                // A long record goes alone (see insertOne), its text kept as UTF-8 meanwhile.
+                const bool alone = text.size() >= batchChars;
+                if (!m_pending.empty() && (alone || (m_arrays && m_pending.front().filled != filled))) flush();
                 m_pendingChars += text.size() + 16 * columns;
-                m_pending.push_back({std::move(*values), std::move(text), first, std::move(filled)});
+                QByteArray longText;
+                if (alone) longText = std::exchange(text, QString()).toUtf8();
+                m_pending.push_back({std::move(*values), std::move(text), first, std::move(filled), std::move(longText)});
                 if (!m_batches || int(m_pending.size()) >= m_batchLimit || m_pendingChars >= batchChars) {
                     flush();
                     tick(false);
@@ -217,12 +226,14 @@ void ImportRun::insertRange(size_t from, size_t to) {
 
 bool ImportRun::insertOne(const Pending& p) {
     try {
-        basMisc::ExecuteLogged(InsertStatement(m_job.table, m_job.columns, p.values));
+        // The values beside the statement: a long one is neither quoted nor copied into it.
+        const ValuesStatement st = InsertStatementWithValues(m_job.table, m_job.columns, p.values);
+        basMisc::ExecuteLoggedWithValues(st.parts, st.values);
         ++m_imported;
         return true;
     } catch (const platform::Error& e) {
         if (basGlobal::gConnection.LinkLost() || !basGlobal::gConnection.IsOpen()) connectionLost(e);
-        recordError(e.Number, e.Description, p.text, p.line);
+        recordError(e.Number, e.Description, p.recordText(), p.line);
         return false;
     }
 }

@@ -9,6 +9,8 @@
 // again until the refused records stand alone; those get their error blocks, and their
 // neighbours are inserted in file order. So a failed record never undoes a good one, a stop
 // leaves every record sent so far inserted, and a clean file costs one round trip per batch.
+// A record longer than a batch's text travels alone, its values beside the statement rather
+// than in it, so that a value of many megabytes is not copied again and again on its way.
 // A lost connection ends the run at once, saying after how many records.
 // The log file gets every statement whole (with logging on); the view one short line a batch.
 #include "ImportFormat.h"
@@ -59,9 +61,11 @@ signals:
 private:
     struct Pending {
         QStringList values;
-        QString text;
+        QString text;            // the record as read, for its error block
         qint64 line = 0;
         QByteArray filled;       // per column: 1 where the value is not empty
+        QByteArray longText;     // a long record's text instead, as UTF-8: half the memory
+        QString recordText() const { return longText.isNull() ? text : QString::fromUtf8(longText); }
     };
     [[noreturn]] void connectionLost(const platform::Error& e) const;
     // Sends the records read so far as one batch, which runs while the next are read; the

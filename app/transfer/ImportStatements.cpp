@@ -11,16 +11,27 @@ namespace transfer {
 using basMisc::QuoteIdent;
 using basMisc::QuoteLiteral;
 
-QString InsertStatement(const QString& table, const QStringList& columns, const QStringList& values) {
-    QStringList names, literals;
+ValuesStatement InsertStatementWithValues(const QString& table, const QStringList& columns, const QStringList& values) {
+    QStringList names;
+    ValuesStatement st;
     for (qsizetype i = 0; i < columns.size() && i < values.size(); ++i) {
         if (values.at(i).isEmpty()) continue;
         names << QuoteIdent(columns.at(i));
-        literals << QuoteLiteral(values.at(i));
+        st.values << values.at(i);
     }
     if (names.isEmpty()) return {};
-    return QStringLiteral("INSERT INTO ") + QuoteIdent(table) + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
-           QStringLiteral(") VALUES (") + literals.join(QStringLiteral(", ")) + QLatin1Char(')');
+    st.parts << QStringLiteral("INSERT INTO ") + QuoteIdent(table) + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+                    QStringLiteral(") VALUES (");
+    for (qsizetype i = 1; i < st.values.size(); ++i) st.parts << QStringLiteral(", ");
+    st.parts << QStringLiteral(")");
+    return st;
+}
+
+QString InsertStatement(const QString& table, const QStringList& columns, const QStringList& values) {
+    const ValuesStatement st = InsertStatementWithValues(table, columns, values);
+    QString sql = st.parts.value(0);
+    for (qsizetype i = 0; i < st.values.size(); ++i) sql += QuoteLiteral(st.values.at(i)) + st.parts.at(i + 1);
+    return sql;
 }
 
 QString InsertBatchStatement(const QString& table, const QStringList& columns, const std::vector<QStringList>& rows) {

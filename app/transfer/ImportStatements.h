@@ -13,6 +13,15 @@ namespace transfer {
 // are left out, so they take their defaults; empty when every value is empty.
 QString InsertStatement(const QString& table, const QStringList& columns, const QStringList& values);
 
+// The same record with its values beside the statement (basMisc::ExecuteLoggedWithValues):
+// the text around the "?" markers and the values they stand for; both empty when every value
+// is empty. For a record of many megabytes, which no literal then holds.
+struct ValuesStatement {
+    QStringList parts;
+    QStringList values;
+};
+ValuesStatement InsertStatementWithValues(const QString& table, const QStringList& columns, const QStringList& values);
+
 // Several records in one statement, every column named and an empty value written DEFAULT:
 // the same rows as one InsertStatement each, in one round trip. The statement is atomic, so
 // either all its rows are inserted or none. For servers before 9.4.

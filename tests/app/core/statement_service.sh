@@ -8,11 +8,11 @@ set -u
 src=$1
 cd "$src" || exit 2
 
-# A connection's or recordset's own Execute, a recordset's Requery (its query sent again with
-# no log line), and a recordset opened with a connection argument (an Open call with a comma
-# after it, or continued on the next line). The connection's own Open(connectString) and the
-# windows' and shell's Open() take no second argument.
-hits=$(grep -rnE --include='*.cpp' --include='*.h' '(\.|->)Execute\(|(\.|->)Requery\(|(\.|->)Open\(.*,|(\.|->)Open\($' app \
+# A connection's or recordset's own Execute (or the layer's ExecuteWithText), a recordset's
+# Requery (its query sent again with no log line), and a recordset opened with a connection
+# argument (an Open call with a comma after it, or continued on the next line). The
+# connection's own Open(connectString) and the windows' and shell's Open() take no second argument.
+hits=$(grep -rnE --include='*.cpp' --include='*.h' '(\.|->)Execute\(|ExecuteWithText\(|(\.|->)Requery\(|(\.|->)Open\(.*,|(\.|->)Open\($' app \
          | grep -v '^app/core/Statements\.cpp:')
 if [ -n "$hits" ]; then
   echo "Statements sent around app/core/Statements.h (use ExecuteLogged, OpenLogged, ExecuteChange,"
