@@ -311,14 +311,15 @@ void DataGrid::runSave() {
         writing = -1;
         if (m_editMode == 1) {
             QTreeWidgetItem* item = selectedItem();
-            for (int k = 0; k < boxes; ++k) oldData << (item ? item->text(k) : QString());
+            for (int k = 0; k < boxes; ++k) oldData << (item ? tabrix::cellValue(item, k) : QString());
         }
         for (int k = 0; k < boxes; ++k) newData << txtField[k]->toPlainText();
         {
             BusyPointer busy(this);
             m_Recordset.Update();
             if (m_editMode == 2) {
-                auto* item = new QTreeWidgetItem(newData);
+                auto* item = new QTreeWidgetItem;
+                for (int k = 0; k < boxes; ++k) tabrix::setCell(item, k, newData[k]);
                 item->setData(0, kKeyRole, QStringLiteral("N%1").arg(m_nextRow));
                 ++m_nextRow;
                 const QSignalBlocker block(lvData);
@@ -328,7 +329,7 @@ void DataGrid::runSave() {
                 if (position > 0) moveToPosition(position);
                 else selectRow(RowCount());
             } else if (QTreeWidgetItem* item = selectedItem()) {
-                for (int k = 0; k < boxes; ++k) item->setText(k, newData[k]);
+                for (int k = 0; k < boxes; ++k) tabrix::setCell(item, k, newData[k]);
                 item->setData(0, kKeyRole, QLatin1Char('U') + item->data(0, kKeyRole).toString().mid(1));
             }
             HideEditBox();
@@ -372,7 +373,7 @@ void DataGrid::cmdCancel_Click() {
     }
     if (m_editMode == 1) {
         if (item)
-            for (int k = 0; k < s; ++k) oldData[k] = item->text(k);
+            for (int k = 0; k < s; ++k) oldData[k] = tabrix::cellValue(item, k);
         if (AfterEdit) AfterEdit(newData, oldData, true);
     } else if (m_editMode == 2) {
         if (AfterAdd) AfterAdd(oldData, true);
