@@ -18,6 +18,7 @@ using forms::TwipsToPixels;
 namespace {
 constexpr int kKeyRole = Qt::UserRole + 1;
 constexpr qint32 kTypeMismatch = qint32(0x80020005);  // DISP_E_TYPEMISMATCH
+constexpr qsizetype kWrapLimit = 100000;
 
 // Marks the grid's own recordset calls so that their notifications reload nothing: the grid
 // changes the list itself, row for record.
@@ -125,6 +126,7 @@ void DataGrid::BuildEditBox() {
 void DataGrid::HideEditBox() {
     m_filling = true;
     txtField[0]->clear();
+    txtField[0]->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_filling = false;
     m_marks[0] = false;
     while (txtField.size() > 1) {
@@ -153,6 +155,9 @@ void DataGrid::fillBoxes() {
         QString text;
         if (m_Recordset.IsOpen() && !m_Recordset.EOF_() && !m_Recordset.BOF())
             text = tabrix::fieldText(m_Recordset.Fields(fieldOfBox(i)));
+        // Wrapping a value of megabytes into a box one line high takes minutes; such a value
+        // stays whole and editable, laid out as its own lines only.
+        txtField[i]->setLineWrapMode(text.size() > kWrapLimit ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
         txtField[i]->setPlainText(text);
     }
     m_filling = false;
