@@ -5,6 +5,7 @@
 #include "platform/err/Err.h"
 #include "platform/forms/Twips.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ShownText.h"
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -30,7 +31,9 @@ struct SelfChange {
 };
 
 void showError(qint32 number, const QString& description) {
-    ui::MsgBox(QStringLiteral("Error %1 has occured:\r\n%2").arg(number).arg(description), ui::vbOKOnly | ui::vbExclamation,
+    // a server's message may quote a value of megabytes: the box gets its beginning
+    ui::MsgBox(QStringLiteral("Error %1 has occured:\r\n%2").arg(number).arg(ui::ShownText(description)),
+               ui::vbOKOnly | ui::vbExclamation,
                QStringLiteral("Error"));
 }
 

@@ -13,8 +13,9 @@ constexpr int kLong = 5 * 1024 * 1024;
 struct LargeGrid : GridFixture {
     void SetUp() override {
         GridFixture::SetUp();
-        db.psql(QStringLiteral("CREATE TABLE big (body text, qty int);"
-                               "INSERT INTO big SELECT repeat('abcdefghij', %1) || e'\\nend' || n, n * 10"
+        db.psql(QStringLiteral("CREATE TYPE mood AS ENUM ('calm', 'glad');"
+                               "CREATE TABLE big (body text, qty int, kind mood);"
+                               "INSERT INTO big SELECT repeat('abcdefghij', %1) || e'\\nend' || n, n * 10, 'calm'"
                                " FROM generate_series(1, 2) n;")
                     .arg(kLong / 10));
     }
@@ -23,7 +24,7 @@ struct LargeGrid : GridFixture {
 } // namespace
 
 TEST_F(LargeGrid, ShowsABoundedBeginningAndEditsTheWholeRow) {
-    rs.Open("SELECT body, qty FROM big ORDER BY qty", c, ado::adOpenKeyset, ado::adLockOptimistic);
+    rs.Open("SELECT body, qty, kind FROM big ORDER BY qty", c, ado::adOpenKeyset, ado::adLockOptimistic);
     grid.resize(600, 400);
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
@@ -47,7 +48,7 @@ TEST_F(LargeGrid, ShowsABoundedBeginningAndEditsTheWholeRow) {
     QStringList clicked;
     grid.RowClick = [&](qint32, const QStringList& data) { clicked = data; };
     grid.lvData_ItemClick(grid.list()->topLevelItem(1));
-    ASSERT_EQ(clicked.size(), 2);
+    ASSERT_EQ(clicked.size(), 3);
     EXPECT_TRUE(clicked[0] == expected(2));
 
     QStringList before, newData, oldData;
@@ -70,12 +71,12 @@ TEST_F(LargeGrid, ShowsABoundedBeginningAndEditsTheWholeRow) {
     EXPECT_EQ(grid.EditMode(), 0);
     EXPECT_FALSE(wasCancelled);
 
-    ASSERT_EQ(before.size(), 2);
+    ASSERT_EQ(before.size(), 3);
     EXPECT_TRUE(before[0] == expected(2));
-    ASSERT_EQ(oldData.size(), 2);
+    ASSERT_EQ(oldData.size(), 3);
     EXPECT_TRUE(oldData[0] == expected(2));
     EXPECT_EQ(oldData[1], "20");
-    ASSERT_EQ(newData.size(), 2);
+    ASSERT_EQ(newData.size(), 3);
     EXPECT_TRUE(newData[0] == expected(2));
     EXPECT_EQ(newData[1], "21");
 
@@ -88,6 +89,17 @@ TEST_F(LargeGrid, ShowsABoundedBeginningAndEditsTheWholeRow) {
     EXPECT_EQ(cell(2, 1), "21");
     grid.lvData_ItemClick(grid.list()->topLevelItem(1));
     EXPECT_TRUE(clicked[0] == expected(2));
+
+    // the server's refusal quotes the long value typed: the box gets its beginning
+    grid.lvData_ItemClick(grid.list()->topLevelItem(0));
+    ASSERT_TRUE(grid.EditRecord());
+    grid.fieldBoxes().at(2)->setPlainText(QString(5000, 'z'));
+    ASSERT_TRUE(grid.SaveUpdate());
+    ASSERT_FALSE(answers.messages.empty());
+    EXPECT_TRUE(answers.messages.back().prompt.startsWith("Error "));
+    EXPECT_LT(answers.messages.back().prompt.size(), 3000);
+    EXPECT_EQ(db.psql("SELECT qty FROM big ORDER BY qty"), "10\n21");
+    ASSERT_TRUE(grid.CancelUpdate());
 
     // a cancelled edit hands on the whole old value too
     grid.lvData_ItemClick(grid.list()->topLevelItem(0));
