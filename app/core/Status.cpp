@@ -62,21 +62,6 @@ void appendFile(const QString& text) {
     if (basGlobal::gLogging) writeLines(GeneralStamp() + QLatin1Char('\t'), {text});
 }
 
-// The shown form of a text of `total` characters that begins with `head`.
-QString shownOf(const QString& head, qsizetype total, qsizetype limit, int lines) {
-    qsizetype cut = std::min(limit, head.size());
-    for (qsizetype at = 0, n = 0; at < cut; ++at) {
-        if (head[at] == QLatin1Char('\n') && ++n == lines) {
-            cut = at;
-            break;
-        }
-    }
-    if (cut == total) return head;
-    // never half of a surrogate pair
-    if (cut > 0 && head[cut - 1].isHighSurrogate()) --cut;
-    return head.left(cut) + QStringLiteral(" ... [%1 more characters]").arg(total - cut);
-}
-
 // A line already cut to the view's measure.
 void appendShown(const QString& t) {
     const QString line = GeneralStamp() + QStringLiteral(" - ") + t;
@@ -94,11 +79,9 @@ void appendShown(const QString& t) {
 
 void appendView(const QString& raw) {
     // A line may fill the view, and no more: a statement of megabytes shows its beginning.
-    appendShown(shownOf(raw, raw.size(), ViewLine, ViewLine));
+    appendShown(ShownText(raw, ViewLine, ViewLine));
 }
 } // namespace
-
-QString ShownText(const QString& text, qsizetype limit, int lines) { return shownOf(text, text.size(), limit, lines); }
 
 void setStatusSurface(StatusSurface* surface) { g_surface = surface; }
 StatusSurface* statusSurface() { return g_surface; }
@@ -170,7 +153,7 @@ void LogLinePieces(const std::function<void(const LogSink&)>& pieces) {
         if (toFile) f.write(v.toUtf8());
     });
     if (toFile) f.write("\r\n");
-    appendShown(shownOf(head, total, ViewLine, ViewLine));
+    appendShown(ui::ShownText(head, total, ViewLine, ViewLine));
 }
 
 void EndStatus() {

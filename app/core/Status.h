@@ -1,6 +1,7 @@
 #pragma once
 // Timed status messages, log lines and the log file: how every window tells the user what it
 // is doing. Every line that reaches the view or the file has the session password masked.
+#include "platform/ui/ShownText.h"
 #include <QString>
 #include <functional>
 
@@ -29,11 +30,9 @@ void ShowStatus(const StatusMark& mark);
 void WriteLogFile(const QString& text);
 void WriteLogBanner();
 
-// What a widget is given of one text (a statement, an error, a value): a prefix of at most
-// `limit` characters and `lines` lines, with how much was left out; the log file keeps all.
-// Laying out megabytes in a view or a box would stall the program for seconds.
-constexpr qsizetype ShownLimit = 2000;
-QString ShownText(const QString& text, qsizetype limit = ShownLimit, int lines = 40);
+// What a widget is given of one text: a bounded prefix (the controls use it too).
+using ui::ShownLimit;
+using ui::ShownText;
 
 // The log view's text (each line preceded by CR LF), capped near 32000 characters.
 QString LogViewText();

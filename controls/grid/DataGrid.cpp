@@ -234,7 +234,7 @@ void DataGrid::selectRow(qint32 position) {
 QStringList DataGrid::rowData(QTreeWidgetItem* item) const {
     QStringList out;
     if (!item) return out;
-    for (int c = 0; c < lvData->columnCount(); ++c) out << item->text(c);
+    for (int c = 0; c < lvData->columnCount(); ++c) out << tabrix::cellValue(item, c);
     return out;
 }
 
@@ -302,9 +302,8 @@ void DataGrid::LoadGrid() {
     if (!shown.isEmpty() && !(m_Recordset.BOF() && m_Recordset.EOF_())) {
         QList<QTreeWidgetItem*> items;
         for (m_Recordset.MoveFirst(); !m_Recordset.EOF_(); m_Recordset.MoveNext()) {
-            QStringList texts;
-            for (int f : shown) texts << fieldText(m_Recordset.Fields(f));
-            auto* item = new QTreeWidgetItem(texts);
+            auto* item = new QTreeWidgetItem;
+            for (int j = 0; j < shown.size(); ++j) tabrix::setCell(item, j, fieldText(m_Recordset.Fields(shown[j])));
             item->setData(0, kKeyRole, QStringLiteral("R%1").arg(m_nextRow));
             items << item;
             ++m_nextRow;

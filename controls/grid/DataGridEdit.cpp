@@ -5,6 +5,7 @@
 #include "platform/err/Err.h"
 #include "platform/forms/Twips.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ShownText.h"
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -18,6 +19,7 @@ using forms::TwipsToPixels;
 namespace {
 constexpr int kKeyRole = Qt::UserRole + 1;
 constexpr qint32 kTypeMismatch = qint32(0x80020005);  // DISP_E_TYPEMISMATCH
+constexpr qsizetype kWrapLimit = 100000;
 
 // Marks the grid's own recordset calls so that their notifications reload nothing: the grid
 // changes the list itself, row for record.
@@ -29,7 +31,9 @@ struct SelfChange {
 };
 
 void showError(qint32 number, const QString& description) {
-    ui::MsgBox(QStringLiteral("Error %1 has occured:\r\n%2").arg(number).arg(description), ui::vbOKOnly | ui::vbExclamation,
+    // a server's message may quote a value of megabytes: the box gets its beginning
+    ui::MsgBox(QStringLiteral("Error %1 has occured:\r\n%2").arg(number).arg(ui::ShownText(description)),
+               ui::vbOKOnly | ui::vbExclamation,
                QStringLiteral("Error"));
 }
 
@@ -125,6 +129,7 @@ void DataGrid::BuildEditBox() {
 void DataGrid::HideEditBox() {
     m_filling = true;
     txtField[0]->clear();
+    txtField[0]->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_filling = false;
     m_marks[0] = false;
     while (txtField.size() > 1) {
@@ -153,6 +158,9 @@ void DataGrid::fillBoxes() {
         QString text;
         if (m_Recordset.IsOpen() && !m_Recordset.EOF_() && !m_Recordset.BOF())
             text = tabrix::fieldText(m_Recordset.Fields(fieldOfBox(i)));
+        // Wrapping a value of megabytes into a box one line high takes minutes; such a value
+        // stays whole and editable, laid out as its own lines only.
+        txtField[i]->setLineWrapMode(text.size() > kWrapLimit ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
         txtField[i]->setPlainText(text);
     }
     m_filling = false;
@@ -311,14 +319,15 @@ void DataGrid::runSave() {
         writing = -1;
         if (m_editMode == 1) {
             QTreeWidgetItem* item = selectedItem();
-            for (int k = 0; k < boxes; ++k) oldData << (item ? item->text(k) : QString());
+            for (int k = 0; k < boxes; ++k) oldData << (item ? tabrix::cellValue(item, k) : QString());
         }
         for (int k = 0; k < boxes; ++k) newData << txtField[k]->toPlainText();
         {
             BusyPointer busy(this);
             m_Recordset.Update();
             if (m_editMode == 2) {
-                auto* item = new QTreeWidgetItem(newData);
+                auto* item = new QTreeWidgetItem;
+                for (int k = 0; k < boxes; ++k) tabrix::setCell(item, k, newData[k]);
                 item->setData(0, kKeyRole, QStringLiteral("N%1").arg(m_nextRow));
                 ++m_nextRow;
                 const QSignalBlocker block(lvData);
@@ -328,7 +337,7 @@ void DataGrid::runSave() {
                 if (position > 0) moveToPosition(position);
                 else selectRow(RowCount());
             } else if (QTreeWidgetItem* item = selectedItem()) {
-                for (int k = 0; k < boxes; ++k) item->setText(k, newData[k]);
+                for (int k = 0; k < boxes; ++k) tabrix::setCell(item, k, newData[k]);
                 item->setData(0, kKeyRole, QLatin1Char('U') + item->data(0, kKeyRole).toString().mid(1));
             }
             HideEditBox();
@@ -372,7 +381,7 @@ void DataGrid::cmdCancel_Click() {
     }
     if (m_editMode == 1) {
         if (item)
-            for (int k = 0; k < s; ++k) oldData[k] = item->text(k);
+            for (int k = 0; k < s; ++k) oldData[k] = tabrix::cellValue(item, k);
         if (AfterEdit) AfterEdit(newData, oldData, true);
     } else if (m_editMode == 2) {
         if (AfterAdd) AfterAdd(oldData, true);

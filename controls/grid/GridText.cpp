@@ -1,8 +1,10 @@
 #include "GridText.h"
+#include "platform/ui/ShownText.h"
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QTime>
+#include <QTreeWidgetItem>
 
 namespace tabrix {
 
@@ -54,6 +56,24 @@ bool suitsField(const QString& text, int adoType) {
     }
     default: return true;
     }
+}
+
+namespace {
+// the whole value of a cell whose shown text is cut; absent when the text is the value
+constexpr int kValueRole = Qt::UserRole + 2;
+constexpr qsizetype kCellLimit = 1000;
+constexpr int kCellLines = 4;
+} // namespace
+
+void setCell(QTreeWidgetItem* item, int column, const QString& value) {
+    const QString shown = ui::ShownText(value, kCellLimit, kCellLines);
+    item->setText(column, shown);
+    item->setData(column, kValueRole, shown.size() == value.size() ? QVariant() : QVariant(value));
+}
+
+QString cellValue(const QTreeWidgetItem* item, int column) {
+    const QVariant whole = item->data(column, kValueRole);
+    return whole.isValid() ? whole.toString() : item->text(column);
 }
 
 } // namespace tabrix

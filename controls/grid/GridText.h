@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QTreeWidgetItem;
+
 namespace tabrix {
 
 // "A;;C" -> A, "", C; the empty text gives no entries.
@@ -18,5 +20,12 @@ QString fieldText(const ado::Field& f);
 // Whether a box's text can be written to a field of this type; numbers and truth values are
 // checked here, as the recordset would when it converts the text.
 bool suitsField(const QString& text, int adoType);
+
+// A list cell shows a bounded beginning of its value (a few lines, as the result list does):
+// laying out a value of megabytes stalls the program. The item keeps the whole value beside
+// the shown text, and everything handed on from a row (the host's row data, the old values of
+// an edit) is read through cellValue.
+void setCell(QTreeWidgetItem* item, int column, const QString& value);
+QString cellValue(const QTreeWidgetItem* item, int column);
 
 } // namespace tabrix
