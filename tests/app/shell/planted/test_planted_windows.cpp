@@ -1,6 +1,7 @@
 // Every window of the program that reads the catalogue, opened by a superuser from its menu in
 // a database where a plain role planted operators on (oid, integer) in public before the first
 // logon: none of the planted code runs, and the role stays plain.
+#include "../OneOfEachKind.h"
 #include "Commands.h"
 #include "tests/app/shell/frame/FrameKit.h"
 #include "platform/forms/Forms.h"
@@ -17,13 +18,7 @@ TEST(PlantedWindows, NoWindowRunsWhatAPlainRolePlanted) {
     const QString role = QStringLiteral("t_planter_w%1").arg(QCoreApplication::applicationPid());
     testenv::psql("postgres", "DROP ROLE IF EXISTS " + role + "; CREATE ROLE " + role);
     db.psql("GRANT CREATE ON SCHEMA public TO " + role);
-    db.psql("CREATE TABLE parts(id int PRIMARY KEY, name text CHECK (name <> ''));"
-            "CREATE TABLE orders(id serial PRIMARY KEY, part int REFERENCES parts);"
-            "CREATE INDEX orders_part ON orders(part); CREATE VIEW part_names AS SELECT name FROM parts;"
-            "CREATE FUNCTION twice(int) RETURNS int LANGUAGE sql AS 'SELECT $1 * 2';"
-            "CREATE SEQUENCE counter;"
-            "CREATE FUNCTION stamp() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RETURN NEW; END $$;"
-            "CREATE TRIGGER orders_stamp BEFORE INSERT ON orders FOR EACH ROW EXECUTE FUNCTION stamp()");
+    db.psql(kOneOfEachKind);
     db.psql("SET ROLE " + role + ";"
             "CREATE TABLE public.calls(what text); GRANT INSERT ON public.calls TO public;"
             "CREATE FUNCTION public.planted(what text) RETURNS bool LANGUAGE plpgsql AS $$ BEGIN"

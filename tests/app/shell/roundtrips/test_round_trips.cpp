@@ -3,6 +3,7 @@
 // from their menus, cost at most two statements on the server for each one the program logs.
 // The driver's wrapping (timeouts set around each statement, cursors declared for small
 // results, the search path saved and restored around each description) is what this keeps out.
+#include "../OneOfEachKind.h"
 #include "AppSession.h"
 #include "Commands.h"
 #include "tests/app/shell/frame/FrameKit.h"
@@ -55,13 +56,7 @@ TEST(RoundTrips, EachLoggedStatementCostsAtMostTwoOnTheServer) {
     testenv::RegistryFolder registry;
     testenv::ScriptedResponder answers;
     testenv::TestDatabase db{"round_trips"};
-    db.psql("CREATE TABLE parts(id int PRIMARY KEY, name text CHECK (name <> ''));"
-            "CREATE TABLE orders(id serial PRIMARY KEY, part int REFERENCES parts);"
-            "CREATE INDEX orders_part ON orders(part); CREATE VIEW part_names AS SELECT name FROM parts;"
-            "CREATE FUNCTION twice(int) RETURNS int LANGUAGE sql AS 'SELECT $1 * 2';"
-            "CREATE SEQUENCE counter;"
-            "CREATE FUNCTION stamp() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RETURN NEW; END $$;"
-            "CREATE TRIGGER orders_stamp BEFORE INSERT ON orders FOR EACH ROW EXECUTE FUNCTION stamp()");
+    db.psql(kOneOfEachKind);
     testenv::psql("postgres", "ALTER DATABASE " + db.name + " SET log_statement = 'all'");
     ServerLog server(db);
 
