@@ -8,6 +8,28 @@ namespace {
 constexpr int KeyRole = Qt::UserRole;
 constexpr qint32 ElementNotFound = 35601;
 constexpr qint32 KeyNotUnique = 35602;
+
+// A node that keeps its key and picture as members rather than as item data: a browser adds
+// tens of thousands at a refresh, and each role stored costs the item lists of its own. A
+// picture set later through setIcon is stored, and shown, as any item's.
+class KeyedNode : public QTreeWidgetItem {
+public:
+    KeyedNode(const QString& key, const QString& text, const QIcon& icon) : m_key(key), m_icon(icon) { setText(0, text); }
+    QVariant data(int column, int role) const override {
+        if (column == 0 && role == KeyRole) return m_key;
+        QVariant v = QTreeWidgetItem::data(column, role);
+        if (!v.isValid() && column == 0 && role == Qt::DecorationRole && !m_icon.isNull()) return m_icon;
+        return v;
+    }
+    void setData(int column, int role, const QVariant& value) override {
+        if (column == 0 && role == KeyRole) m_key = value.toString();
+        else QTreeWidgetItem::setData(column, role, value);
+    }
+
+private:
+    QString m_key;
+    QIcon m_icon;
+};
 } // namespace
 
 KeyedTree::KeyedTree(QWidget* parent) : QTreeWidget(parent) {
@@ -29,11 +51,10 @@ QChar KeyedTree::Kind(const QTreeWidgetItem* node) {
 }
 
 QTreeWidgetItem* KeyedTree::AddUnder(QTreeWidgetItem* parent, const QString& key, const QString& text, int image) {
-    if (m_nodes.contains(key)) return nullptr;
-    auto* node = new QTreeWidgetItem();
-    node->setText(0, text);
-    node->setData(0, KeyRole, key);
-    if (image >= 1 && image <= m_images.size()) node->setIcon(0, m_images.at(image - 1));
+    QTreeWidgetItem*& slot = m_nodes[key];   // one look-up, for the test and the insertion
+    if (slot) return nullptr;
+    auto* node = new KeyedNode(key, text, image >= 1 && image <= m_images.size() ? m_images.at(image - 1) : QIcon());
+    slot = node;
     if (m_batch && parent) {
         auto it = m_pending.find(parent);
         if (it == m_pending.end()) {
@@ -46,11 +67,13 @@ QTreeWidgetItem* KeyedTree::AddUnder(QTreeWidgetItem* parent, const QString& key
     } else {
         addTopLevelItem(node);
     }
-    m_nodes.insert(key, node);
     return node;
 }
 
-void KeyedTree::BeginBatch() { m_batch = true; }
+void KeyedTree::BeginBatch(qsizetype expected) {
+    m_batch = true;
+    m_nodes.reserve(m_nodes.size() + expected);
+}
 
 void KeyedTree::EndBatch() {
     m_batch = false;

@@ -36,7 +36,8 @@ public:
 
     // Nodes added between these two reach the view in one insertion per parent, which keeps a
     // hundred thousand of them cheap. Keys are taken at once; the nodes show at EndBatch.
-    void BeginBatch();
+    // `expected`, the nodes about to come, spares the key table its growing.
+    void BeginBatch(qsizetype expected = 0);
     void EndBatch();
 
     // Removes a node and every node below it; false when the key is not in the tree.

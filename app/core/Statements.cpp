@@ -91,6 +91,16 @@ ado::Recordset OpenLogged(const QString& sql, int cursorType, int lockType, int 
     return OpenUnlogged(sql, cursorType, lockType, cursorLocation);
 }
 
+std::future<ado::Recordset> OpenLoggedAsync(const QString& sql, int cursorType, int lockType) {
+    LogExecuting(sql);
+    ado::Connection c = basGlobal::gConnection;
+    return std::async(std::launch::async, [c, sql, cursorType, lockType]() mutable {
+        ado::Recordset rs;
+        rs.Open(sql, c, cursorType, lockType);
+        return rs;
+    });
+}
+
 long long ExecuteUnlogged(const QString& sql) {
     CheckStatementText(sql);
     return basGlobal::gConnection.Execute(sql);

@@ -37,6 +37,11 @@ long long ExecuteLoggedWithValues(const QStringList& parts, const QStringList& v
 // ado::adUseServer so that they are read a block at a time.
 ado::Recordset OpenLogged(const QString& sql, int cursorType = ado::adOpenForwardOnly,
                           int lockType = ado::adLockReadOnly, int cursorLocation = ado::adUseUnspecified);
+// The same, read on a worker thread while the caller does work of its own (a browser clears
+// its old tree while the server prepares the new list); the future gives the recordset or
+// raises the statement's error. The caller sends nothing else on the connection meanwhile.
+std::future<ado::Recordset> OpenLoggedAsync(const QString& sql, int cursorType = ado::adOpenForwardOnly,
+                                            int lockType = ado::adLockReadOnly);
 
 // Writes no log line, and is the one way around it: for a statement whose "Executing: " line
 // the caller has written with LogExecuting, and for the few the log must not show (the

@@ -115,6 +115,10 @@ void TreeBrowser::showVersion(bool afterNodeClick) {
                                                                               : QStringLiteral("SELECT version()"));
     const QString version = rs.IsOpen() && !rs.EOF_() ? rs.Fields(0).Text() : QString();
     if (rs.IsOpen()) rs.Close();
+    showVersionText(version, afterNodeClick);
+}
+
+void TreeBrowser::showVersionText(const QString& version, bool afterNodeClick) {
     const basMisc::VersionParts v = basMisc::SplitVersion(version);
     txtdbVer->setPlainText(afterNodeClick && version.contains(QStringLiteral(" on ")) ? v.dbms + QLatin1Char(' ') : v.dbms);
     txtPlatform->setText(v.platform);

@@ -66,6 +66,8 @@ protected:
     // The server's version in the three boxes. After a click on the datasource node the DBMS
     // box keeps the blank that begins " on " (one character more than after a refresh).
     void showVersion(bool afterNodeClick = false);
+    // The same from a version text already read with another statement.
+    void showVersionText(const QString& version, bool afterNodeClick = false);
 
     // Removes a node (and its children) after its object was dropped; the node that takes its
     // place (the next sibling, else the one before, else the parent) is selected and its

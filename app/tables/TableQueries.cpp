@@ -23,13 +23,32 @@ QString typedUserFilter(const QString& c) {
            basMisc::QuoteLiteral(QStringLiteral("pg\\_%")) + QStringLiteral("::pg_catalog.text");
 }
 
+// An identifier written as a constant of the built-in type.
+QString oid(quint32 value) { return QString::number(value) + QStringLiteral("::pg_catalog.oid"); }
+
+// The schemas of the search path (pg_catalog included) with their places in it. Given the
+// path as read just before, it is written out as constants: a statement that calls
+// current_schemas may not be shared among the server's parallel workers.
+QString pathSchemas(const QString& alias, const QList<quint32>& path) {
+    if (path.isEmpty())
+        return QStringLiteral("(SELECT s.oid, s.nspname, p.pos FROM pg_catalog.pg_namespace s JOIN "
+                              "pg_catalog.unnest(pg_catalog.current_schemas(true)) WITH ORDINALITY p(name, pos) ON s.nspname = p.name) ") +
+               alias;
+    QStringList oids;
+    for (quint32 o : path) oids << oid(o);
+    return QStringLiteral("(SELECT s.oid, s.nspname, p.pos FROM pg_catalog.pg_namespace s JOIN pg_catalog.unnest(ARRAY[") +
+           oids.join(QStringLiteral(", ")) + QStringLiteral("]) WITH ORDINALITY p(oid, pos) ON s.oid = p.oid) ") + alias;
+}
+
+QString pathLength(const QList<quint32>& path) {
+    return path.isEmpty() ? QStringLiteral("pg_catalog.array_length(pg_catalog.current_schemas(true), 1)") : QString::number(path.size());
+}
+
 // The tables a modern server lists: ordinary and partitioned, in the schemas of the search
-// path (pg_catalog included), as alias `c` with its schema as `n`.
-QString listedTables(bool showSystemTables) {
-    QString s = QStringLiteral(
-        "(pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace AND "
-        "c.relkind IN ('r'::pg_catalog.\"char\", 'p'::pg_catalog.\"char\") AND "
-        "n.nspname = ANY (pg_catalog.current_schemas(true))");
+// path, as alias `c` with its schema as `n` (and `n.pos` its place in the path).
+QString listedTables(bool showSystemTables, const QList<quint32>& path) {
+    QString s = QStringLiteral("(pg_catalog.pg_class c JOIN ") + pathSchemas(QStringLiteral("n"), path) +
+                QStringLiteral(" ON n.oid = c.relnamespace AND c.relkind IN ('r'::pg_catalog.\"char\", 'p'::pg_catalog.\"char\")");
     if (!showSystemTables) s += QStringLiteral(" AND ") + typedUserFilter(QStringLiteral("c"));
     return s + QStringLiteral(")");
 }
@@ -41,9 +60,6 @@ QString descJoin(const QString& alias, const QString& key, const QString& filter
            (filter.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filter) + QStringLiteral(" ORDER BY objoid) ") + alias +
            QStringLiteral(" ON ") + alias + QStringLiteral(".objoid = ") + key;
 }
-
-// An identifier written as a constant of the built-in type.
-QString oid(quint32 value) { return QString::number(value) + QStringLiteral("::pg_catalog.oid"); }
 
 // The comments of one table's constraints.
 QString ownConstraints(quint32 tableOid) {
@@ -104,26 +120,39 @@ QString keysQuery(bool primary, quint32 tableOid, const QString& tableName) {
 
 } // namespace
 
-QString TablesQuery(bool showSystemTables) {
+QString TablesQuery(bool showSystemTables, const QList<quint32>& path) {
     if (!modern()) {
         if (showSystemTables) return TableColumns7 + QStringLiteral(" ORDER BY table_name");
         return TableColumns7 + QStringLiteral(" WHERE ") + userFilter(QStringLiteral("table_oid"), QStringLiteral("table_name")) +
                QStringLiteral(" ORDER BY table_name");
     }
-    return QStringLiteral("SELECT CASE WHEN NOT pg_catalog.pg_table_is_visible(c.oid) THEN ") +
+    // A name is qualified when a relation of that name sits in a schema earlier in the path.
+    // The names of the earlier schemas are joined once: a visibility test per table costs
+    // more than the rest of the statement on a big catalogue.
+    const QString earlier = QStringLiteral(
+        "LEFT JOIN (SELECT e.relname, pg_catalog.min(es.pos) AS pos FROM pg_catalog.pg_class e JOIN ") + pathSchemas(QStringLiteral("es"), path) +
+        QStringLiteral(" ON es.oid = e.relnamespace WHERE es.pos < ") + pathLength(path) +
+        QStringLiteral(" GROUP BY e.relname) h ON h.relname = c.relname AND h.pos < n.pos");
+    return QStringLiteral("SELECT CASE WHEN h.relname IS NOT NULL THEN ") +
            cat(cat(text(QStringLiteral("n.nspname")), QStringLiteral("'.'")), text(QStringLiteral("c.relname"))) +
            QStringLiteral(" ELSE ") + text(QStringLiteral("c.relname")) +
-           QStringLiteral(" END AS table_name, c.oid AS table_oid, pg_catalog.pg_get_userbyid(c.relowner) AS table_owner, "
-                          "c.relacl AS table_acl, ") +
+           // names as text: the server sorts the rows, and a name holds 64 bytes whatever it says
+           QStringLiteral(" END AS table_name, c.oid AS table_oid, pg_catalog.pg_get_userbyid(c.relowner)::pg_catalog.text AS "
+                          "table_owner, c.relacl AS table_acl, ") +
            yesNo(QStringLiteral("c.relhasindex")) + QStringLiteral(" AS table_has_indexes, ") +
            yesNo(QStringLiteral("c.relhasrules")) + QStringLiteral(" AS table_has_rules, ") +
            yesNo(QStringLiteral("c.relisshared")) + QStringLiteral(" AS table_is_shared, ") +
-           yesNo(QStringLiteral("EXISTS (SELECT 1 FROM pg_catalog.pg_trigger g WHERE g.tgrelid = c.oid)")) +
-           QStringLiteral(" AS table_has_triggers, ") +
-           yesNo(QStringLiteral("EXISTS (SELECT 1 FROM pg_catalog.pg_index k WHERE k.indrelid = c.oid AND k.indisprimary)")) +
+           yesNo(QStringLiteral("g.tgrelid IS NOT NULL")) + QStringLiteral(" AS table_has_triggers, ") +
+           yesNo(QStringLiteral("k.indrelid IS NOT NULL")) +
            QStringLiteral(" AS table_has_primarykey, ") + comment(QStringLiteral("c.oid"), QStringLiteral("pg_class"), QStringLiteral("d")) +
-           QStringLiteral(" AS table_comments, n.nspname AS table_schema, c.relname AS table_relname FROM ") +
-           listedTables(showSystemTables) + descJoin(QStringLiteral("d"), QStringLiteral("c.oid::pg_catalog.int8")) +
+           QStringLiteral(" AS table_comments, ") + text(QStringLiteral("n.nspname")) + QStringLiteral(" AS table_schema, ") +
+           text(QStringLiteral("c.relname")) + QStringLiteral(" AS table_relname FROM ") +
+           listedTables(showSystemTables, path) + QLatin1Char(' ') + earlier +
+           // the triggers and primary keys joined as whole catalogues rather than searched per
+           // table, which the server's workers then share (a table has one primary key at most)
+           QStringLiteral(" LEFT JOIN (SELECT DISTINCT g.tgrelid FROM pg_catalog.pg_trigger g) g ON g.tgrelid = c.oid"
+                          " LEFT JOIN (SELECT k.indrelid FROM pg_catalog.pg_index k WHERE k.indisprimary) k ON k.indrelid = c.oid") +
+           descJoin(QStringLiteral("d"), QStringLiteral("c.oid::pg_catalog.int8")) +
            QStringLiteral(" ORDER BY table_name");
 }
 
@@ -228,6 +257,24 @@ QString ReferencedColumnsQuery(const QString& tableName) {
 }
 
 QString VersionQuery() { return modern() ? QStringLiteral("SELECT pg_catalog.version()") : QStringLiteral("SELECT version()"); }
+
+QString VersionAndPathQuery() {
+    if (!modern()) return VersionQuery();
+    return QStringLiteral("SELECT pg_catalog.version() AS version, pg_catalog.array_to_string(ARRAY(SELECT s.oid FROM "
+                          "pg_catalog.unnest(pg_catalog.current_schemas(true)) WITH ORDINALITY p(name, pos) JOIN "
+                          "pg_catalog.pg_namespace s ON s.nspname = p.name ORDER BY p.pos), ',') AS search_path");
+}
+
+QList<quint32> SearchPath(const QString& oids) {
+    QList<quint32> path;
+    for (const QString& part : oids.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const quint32 o = part.toUInt(&ok);
+        if (!ok) return {};   // not what the statement gives: let the server read its path itself
+        path << o;
+    }
+    return path;
+}
 
 QString CountQuery(const QString& quotedTable) {
     return (modern() ? QStringLiteral("SELECT pg_catalog.count(*) As records FROM ") : QStringLiteral("SELECT count(*) As records FROM ")) +

@@ -4,6 +4,7 @@
 // the same column names in the same order, read from pg_catalog directly (so a relation or
 // function planted in a schema of the search path takes no part), over the tables of the
 // schemas on the search path.
+#include <QList>
 #include <QString>
 
 namespace tables {
@@ -12,8 +13,9 @@ namespace tables {
 // table_has_rules, table_is_shared, table_has_triggers, table_has_primarykey, table_comments;
 // on newer servers also table_schema and table_relname, and table_name is qualified by its
 // schema where the bare name would reach another relation (a table of an earlier schema on
-// the search path, or a view, sequence or anything else of that name there).
-QString TablesQuery(bool showSystemTables);
+// the search path, or a view, sequence or anything else of that name there). The path is the
+// schemas' oids as SearchPath reads them; left empty, the statement reads the path itself.
+QString TablesQuery(bool showSystemTables, const QList<quint32>& path = {});
 // The children of one listed table, by its table_oid, each kind in the order its nodes stand.
 // The 7.x key texts find the table by its name (its table_name), as that server's views give it.
 QString TableColumnsQuery(quint32 tableOid, bool showSystemColumns);
@@ -31,6 +33,10 @@ QString ReferencedColumnsQuery(const QString& tableName);
 // "SELECT version()" and the row count of a table (its name as statements write it), with the
 // functions bound to pg_catalog where a search path could put another schema before it.
 QString VersionQuery();
+// The version (column version) and on newer servers also the search path's schemas in path
+// order (column search_path, their oids joined by commas), which SearchPath turns into a list.
+QString VersionAndPathQuery();
+QList<quint32> SearchPath(const QString& oids);
 QString CountQuery(const QString& quotedTable);
 
 } // namespace tables

@@ -175,35 +175,48 @@ void frmTables::cmdRefresh_Click() {
             showDatasource(basGlobal::gConnection.ConnectionTimeout());
             basMisc::BeginStatus(QStringLiteral("Retrieving Table Definitions..."));
             closeCached();
-            const QString sql = tables::TablesQuery(chkTables->isChecked());
-            rsTables = basMisc::OpenLogged(sql, ado::adOpenStatic, ado::adLockReadOnly);
-
+            // the version and the search path in one statement before the list, whose text
+            // then names the path's schemas itself
+            QString version;
+            QList<quint32> path;
+            {
+                ado::Recordset rs = basMisc::OpenLogged(tables::VersionAndPathQuery());
+                if (rs.IsOpen() && !rs.EOF_()) {
+                    version = rs.Fields(0).Text();
+                    if (rs.FieldCount() > 1) path = tables::SearchPath(rs.Fields(1).Text());
+                }
+                if (rs.IsOpen()) rs.Close();
+            }
+            // the old tree goes while the server works on the new list
+            auto list = basMisc::OpenLoggedAsync(tables::TablesQuery(chkTables->isChecked(), path), ado::adOpenStatic,
+                                                 ado::adLockReadOnly);
             trvBrowser->setUpdatesEnabled(false);
             trvBrowser->Clear();
-            m_tables.clear();
+            m_tables = {};
+            rsTables = list.get();
             QTreeWidgetItem* root = trvBrowser->Add({}, rootKey(), basGlobal::gDatasource, 1);
-            const int cName = fieldIndex(rsTables, QStringLiteral("table_name"));
+            m_nameColumn = fieldIndex(rsTables, QStringLiteral("table_name"));
             const int cOid = fieldIndex(rsTables, QStringLiteral("table_oid"));
             const bool schemas = basGlobal::gServerProfile.modern();
-            const int cSchema = schemas ? fieldIndex(rsTables, QStringLiteral("table_schema")) : -1;
-            const int cRel = schemas ? fieldIndex(rsTables, QStringLiteral("table_relname")) : -1;
+            m_schemaColumn = schemas ? fieldIndex(rsTables, QStringLiteral("table_schema")) : -1;
+            m_relColumn = schemas ? fieldIndex(rsTables, QStringLiteral("table_relname")) : -1;
             const long long n = rsTables.rowCount();
             m_tables.reserve(int(n));
-            trvBrowser->BeginBatch();
+            trvBrowser->BeginBatch(n);
             for (long long r = 0; r < n; ++r) {
                 const QString oidText = rsTables.cellText(r, cOid);
-                TableInfo t;
-                t.row = int(r);
-                t.display = rsTables.cellText(r, cName);
-                t.name = schemas ? rsTables.cellText(r, cRel) : t.display;
-                t.schema = schemas ? rsTables.cellText(r, cSchema) : QString();
-                // the query qualifies a name that the search path would take elsewhere
-                t.qualified = schemas && t.display != t.name;
-                if (schemas) t.display = tables::TableLabel(t.schema, t.name, t.qualified);
-                if (QTreeWidgetItem* node = trvBrowser->AddUnder(root, QStringLiteral("T:") + oidText, t.display, 2)) {
+                QString display = rsTables.cellText(r, m_nameColumn);
+                bool qualified = false;
+                if (schemas) {
+                    const QString name = rsTables.cellText(r, m_relColumn);
+                    // the query qualifies a name that the search path would take elsewhere
+                    qualified = display != name;
+                    display = tables::TableLabel(qualified ? rsTables.cellText(r, m_schemaColumn) : QString(), name, qualified);
+                }
+                if (QTreeWidgetItem* node = trvBrowser->AddUnder(root, QStringLiteral("T:") + oidText, display, 2)) {
                     // children are read when the node is first opened, so it offers to open
                     node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-                    m_tables.insert(oidText.toUInt(), t);
+                    m_tables.insert(oidText.toUInt(), {int(r), qualified});
                 }
             }
             trvBrowser->EndBatch();
@@ -212,7 +225,7 @@ void frmTables::cmdRefresh_Click() {
             trvBrowser->setSelectedItem(root);
             trvBrowser->setUpdatesEnabled(true);
 
-            showVersion();
+            showVersionText(version);
             fraDetails->Show(fraDatasource);
             basMisc::EndStatus();
         },
@@ -223,8 +236,19 @@ void frmTables::cmdRefresh_Click() {
         });
 }
 
-const frmTables::TableInfo* frmTables::tableOf(const QTreeWidgetItem* node) const {
-    if (KeyedTree::Kind(node) != QLatin1Char('T')) return nullptr;
+std::optional<frmTables::TableInfo> frmTables::tableOf(const QTreeWidgetItem* node) const {
+    if (KeyedTree::Kind(node) != QLatin1Char('T')) return std::nullopt;
     auto it = m_tables.constFind(KeyedTree::Key(node).mid(2).toUInt());
-    return it == m_tables.constEnd() ? nullptr : &it.value();
+    if (it == m_tables.constEnd() || !rsTables.IsOpen() || it->row >= rsTables.rowCount()) return std::nullopt;
+    TableInfo t;
+    t.row = it->row;
+    t.qualified = it->qualified;
+    if (m_relColumn >= 0) {
+        t.name = rsTables.cellText(t.row, m_relColumn);
+        t.schema = rsTables.cellText(t.row, m_schemaColumn);
+        t.display = tables::TableLabel(t.schema, t.name, t.qualified);
+    } else {
+        t.name = t.display = rsTables.cellText(t.row, m_nameColumn);
+    }
+    return t;
 }

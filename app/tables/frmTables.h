@@ -8,6 +8,7 @@
 #include "TreeBrowser.h"
 #include "platform/ado/Ado.h"
 #include <QHash>
+#include <optional>
 #include <unordered_map>
 
 class QCheckBox;
@@ -50,8 +51,8 @@ public:
         // would reach another relation.
         QString quoted() const;
     };
-    // The table of a "T:" node; nullptr for any other node.
-    const TableInfo* tableOf(const QTreeWidgetItem* node) const;
+    // The table of a "T:" node, read from its row of rsTables; none for any other node.
+    std::optional<TableInfo> tableOf(const QTreeWidgetItem* node) const;
 
     // The children of one table, read at its first click or expansion after a refresh. Each
     // recordset is open once its nodes are in the tree; one whose read failed stays closed and
@@ -102,9 +103,16 @@ private:
     void showCheck(QTreeWidgetItem* node);
     void showForeignKey(QTreeWidgetItem* node);
     void showKey(QTreeWidgetItem* node, QLineEdit* oid, QPlainTextEdit* columns, QPlainTextEdit* comments);
-    // The selected table, or nullptr after the "not a table" message.
-    const TableInfo* selectedTable();
+    // The selected table, or none after the "not a table" message.
+    std::optional<TableInfo> selectedTable();
 
-    QHash<quint32, TableInfo> m_tables;            // by table OID
+    // A listed table's row in rsTables and whether its name is qualified, by table OID: the
+    // rest is read from the row when asked, so a refresh of many tables keeps no texts twice.
+    struct TableRow {
+        int row = -1;
+        bool qualified = false;
+    };
+    QHash<quint32, TableRow> m_tables;
+    int m_nameColumn = -1, m_schemaColumn = -1, m_relColumn = -1;   // in rsTables
     std::unordered_map<quint32, TableChildren> m_children;   // by table OID; references stay valid
 };

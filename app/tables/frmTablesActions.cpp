@@ -22,9 +22,9 @@ namespace {
 void refuse(const QString& text) { ui::MsgBox(text, ui::vbExclamation | ui::vbOKOnly, QStringLiteral("Error")); }
 } // namespace
 
-const frmTables::TableInfo* frmTables::selectedTable() {
+std::optional<frmTables::TableInfo> frmTables::selectedTable() {
     QTreeWidgetItem* node = trvBrowser->SelectedItem();
-    const TableInfo* t = tableOf(node);
+    const std::optional<TableInfo> t = tableOf(node);
     if (!t) refuse(QStringLiteral("That object is not a table!"));
     return t;
 }
@@ -37,7 +37,7 @@ void frmTables::cmdAddTable_Click() {
 // in the tree when its button is pressed.
 void frmTables::cmdAddColumn_Click() {
     platform::trap(QStringLiteral("frmTables, cmdAddColumn_Click"), [this] {
-        const TableInfo* t = selectedTable();
+        const std::optional<TableInfo> t = selectedTable();
         if (!t) return;
         if (tables::IsSystemTable(t->name)) return refuse(QStringLiteral("That is a system table!"));
         frmAddColumn* f = forms::DefaultInstance<frmAddColumn>();
@@ -75,7 +75,7 @@ void frmTables::cmdDropTable_Click() {
     platform::trap(
         QStringLiteral("frmTables, cmdDropTable_Click"),
         [this] {
-            const TableInfo* t = selectedTable();
+            const std::optional<TableInfo> t = selectedTable();
             if (!t) return;
             if (tables::IsSystemTable(t->name)) return refuse(QStringLiteral("That is a system table!"));
             if (ui::MsgBox(QStringLiteral("Are you sure you wish to delete ") + t->display + QStringLiteral("?"),
@@ -99,7 +99,7 @@ void frmTables::cmdRenTable_Click() {
     platform::trap(
         QStringLiteral("frmTables, cmdRenTable_Click"),
         [this] {
-            const TableInfo* t = selectedTable();
+            const std::optional<TableInfo> t = selectedTable();
             if (!t) return;
             if (tables::IsSystemTable(t->name)) return refuse(QStringLiteral("That is a system table!"));
             const QString current = t->name;
@@ -120,7 +120,7 @@ void frmTables::cmdRenColumn_Click() {
         [this] {
             QTreeWidgetItem* node = trvBrowser->SelectedItem();
             if (KeyedTree::Kind(node) != QLatin1Char('F')) return refuse(QStringLiteral("That object is not a column!"));
-            const TableInfo* t = tableOf(node->parent());
+            const std::optional<TableInfo> t = tableOf(node->parent());
             if (!t) return refuse(QStringLiteral("That object is not a column!"));
             if (tables::IsSystemTable(t->name)) return refuse(QStringLiteral("That is a system table!"));
             const QString current = node->text(0);
@@ -138,7 +138,7 @@ void frmTables::cmdRenColumn_Click() {
 
 void frmTables::cmdData_Click() {
     platform::trap(QStringLiteral("frmTables, cmdData_Click"), [this] {
-        const TableInfo* t = selectedTable();
+        const std::optional<TableInfo> t = selectedTable();
         if (!t) return;
         if (tables::IsUnreadable(t->name))
             return refuse(QStringLiteral("You cannot view pg_log, pg_variable or pg_xactlock - it's a PostgreSQL thing!"));

@@ -75,7 +75,7 @@ void frmTables::trvBrowser_NodeClick(QTreeWidgetItem* node) {
 void frmTables::showTable(QTreeWidgetItem* node) {
     basMisc::BeginStatus(QStringLiteral("Retrieving Table Info..."));
     fraDetails->HideOthers(fraTable);
-    const TableInfo* t = tableOf(node);
+    const std::optional<TableInfo> t = tableOf(node);
     if (t && rsTables.IsOpen() && t->row < rsTables.rowCount()) {
         const int r = t->row;
         txtOID->setText(cell(rsTables, r, QStringLiteral("table_oid")));
@@ -104,7 +104,7 @@ void frmTables::showTable(QTreeWidgetItem* node) {
 // details or the row count.
 void frmTables::trvBrowser_Expand(QTreeWidgetItem* node) {
     if (KeyedTree::Kind(node) != QLatin1Char('T')) return;
-    const TableInfo* t = tableOf(node);
+    const std::optional<TableInfo> t = tableOf(node);
     if (!t) return;
     const auto it = m_children.find(KeyedTree::Key(node).mid(2).toUInt());
     if (it != m_children.end() && it->second.complete()) return;
@@ -137,7 +137,7 @@ frmTables::TableChildren* frmTables::ownerOf(const QTreeWidgetItem* node) {
 // and its nodes added; one already open is left alone, so a load that failed part-way is
 // completed by the next click without adding nodes twice.
 void frmTables::loadChildren(QTreeWidgetItem* tableNode) {
-    const TableInfo* t = tableOf(tableNode);
+    const std::optional<TableInfo> t = tableOf(tableNode);
     if (!t) return;
     const quint32 oid = KeyedTree::Key(tableNode).mid(2).toUInt();
     TableChildren& c = m_children[oid];

@@ -133,6 +133,8 @@ struct RecordsetImpl {
     size_t storedRow(long long visible) const { return reordered ? order[size_t(visible)] : size_t(visible - base); }
     bool inWindow(long long visible) const { return visible >= base && visible < rows(); }
     Cell cell(long long visible, int col) const;
+    // The same without a copy; nullopt for a NULL. Valid while the row stays read.
+    std::optional<QByteArrayView> view(long long visible, int col) const;
     void requireOpen() const;
     void requireCurrent() const;
     void materializeOrder();

@@ -29,6 +29,16 @@ Cell RecordsetImpl::cell(long long visible, int col) const {
     return store.cell(row, size_t(col));
 }
 
+std::optional<QByteArrayView> RecordsetImpl::view(long long visible, int col) const {
+    const size_t row = storedRow(visible);
+    if (!edited.empty()) {
+        const auto it = edited.find({row, col});
+        if (it != edited.end()) return it->second ? std::optional<QByteArrayView>(*it->second) : std::nullopt;
+    }
+    if (store.isNull(row, size_t(col))) return std::nullopt;
+    return store.view(row, size_t(col));
+}
+
 void RecordsetImpl::requireOpen() const {
     if (!open)
         throw platform::Error(platform::err::NotAllowedClosed, QStringLiteral("Operation is not allowed when the object is closed."),
@@ -454,8 +464,9 @@ bool Recordset::cellIsNull(long long row, int col) const {
 }
 QString Recordset::cellText(long long row, int col) const {
     if (!d->inWindow(row)) d->needAll();
-    const Cell c = d->cell(row, col);
-    return c ? (d->columns[size_t(col)].binary ? QString::fromLatin1(c->toHex()) : QString::fromUtf8(*c)) : QString();
+    const auto c = d->view(row, col);
+    if (!c) return {};
+    return d->columns[size_t(col)].binary ? QString::fromLatin1(c->toByteArray().toHex()) : QString::fromUtf8(*c);
 }
 QVariant Recordset::cellValue(long long row, int col) const {
     if (!d->inWindow(row)) d->needAll();

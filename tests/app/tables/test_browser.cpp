@@ -105,6 +105,24 @@ TEST_F(Browser, LabelsNameExactlyTheTableTheStatementsReach) {
     click(tableKey("s2.shadowed"));
     EXPECT_EQ(f->txtRows->text(), "3") << "the table's rows, not the view's";
     EXPECT_EQ(testenv::executed().value(0), "SELECT pg_catalog.count(*) As records FROM \"s2\".\"shadowed\"");
+
+    // The path read at each refresh: the session's temporary schema comes first once it
+    // exists, and a path changed since the last refresh is the one labelled.
+    basGlobal::gConnection.Execute("CREATE TEMP TABLE dup (a int)");
+    f->cmdRefresh_Click();
+    const QStringList withTemp = children(root);
+    for (const char* label : {"dup", "public.dup", "s1.dup"}) EXPECT_TRUE(withTemp.contains(label)) << label;
+    ado::Recordset temp;   // the session's own table, which no other session sees
+    temp.Open("SELECT 'pg_temp.dup'::regclass::oid", basGlobal::gConnection, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    QTreeWidgetItem* tempNode = f->trvBrowser->Find("T:" + temp.Fields(0).Text());
+    ASSERT_NE(tempNode, nullptr);
+    EXPECT_EQ(tempNode->text(0), "dup");
+    temp.Close();
+    basGlobal::gConnection.Execute("DROP TABLE pg_temp.dup; SET search_path = s1, public");
+    f->cmdRefresh_Click();
+    EXPECT_EQ(f->trvBrowser->Find(tableKey("s1.dup"))->text(0), "dup");
+    EXPECT_EQ(f->trvBrowser->Find(tableKey("public.dup"))->text(0), "public.dup");
+    EXPECT_EQ(f->trvBrowser->Find(tableKey("s2.shadowed")), nullptr) << "off the path";
     EXPECT_TRUE(errors().isEmpty()) << errors().join("\n").toStdString();
 }
 
