@@ -145,12 +145,14 @@ QString TablesQuery(bool showSystemTables, const QList<quint32>& path) {
            yesNo(QStringLiteral("g.tgrelid IS NOT NULL")) + QStringLiteral(" AS table_has_triggers, ") +
            yesNo(QStringLiteral("k.indrelid IS NOT NULL")) +
            QStringLiteral(" AS table_has_primarykey, ") + comment(QStringLiteral("c.oid"), QStringLiteral("pg_class"), QStringLiteral("d")) +
-           QStringLiteral(" AS table_comments, ") + text(QStringLiteral("n.nspname")) + QStringLiteral(" AS table_schema, ") +
-           text(QStringLiteral("c.relname")) + QStringLiteral(" AS table_relname FROM ") +
+           QStringLiteral(" AS table_comments, CASE WHEN h.relname IS NOT NULL THEN ") + text(QStringLiteral("n.nspname")) +
+           QStringLiteral(" END AS table_schema, CASE WHEN h.relname IS NOT NULL THEN ") + text(QStringLiteral("c.relname")) +
+           QStringLiteral(" END AS table_relname FROM ") +
            listedTables(showSystemTables, path) + QLatin1Char(' ') + earlier +
            // the triggers and primary keys joined as whole catalogues rather than searched per
-           // table, which the server's workers then share (a table has one primary key at most)
-           QStringLiteral(" LEFT JOIN (SELECT DISTINCT g.tgrelid FROM pg_catalog.pg_trigger g) g ON g.tgrelid = c.oid"
+           // table (the triggers in their index's order, a table has one primary key at most)
+           QStringLiteral(" LEFT JOIN (SELECT DISTINCT ON (g.tgrelid) g.tgrelid FROM pg_catalog.pg_trigger g ORDER BY g.tgrelid) g ON "
+                          "g.tgrelid = c.oid"
                           " LEFT JOIN (SELECT k.indrelid FROM pg_catalog.pg_index k WHERE k.indisprimary) k ON k.indrelid = c.oid") +
            descJoin(QStringLiteral("d"), QStringLiteral("c.oid::pg_catalog.int8")) +
            QStringLiteral(" ORDER BY table_name");

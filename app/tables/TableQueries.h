@@ -10,10 +10,11 @@
 namespace tables {
 
 // One row per table: table_name, table_oid, table_owner, table_acl, table_has_indexes,
-// table_has_rules, table_is_shared, table_has_triggers, table_has_primarykey, table_comments;
-// on newer servers also table_schema and table_relname, and table_name is qualified by its
-// schema where the bare name would reach another relation (a table of an earlier schema on
-// the search path, or a view, sequence or anything else of that name there). The path is the
+// table_has_rules, table_is_shared, table_has_triggers, table_has_primarykey, table_comments.
+// On newer servers table_name is qualified by its schema where the bare name would reach
+// another relation (a table of an earlier schema on the search path, or a view, sequence or
+// anything else of that name there), and such a row also gives table_schema and table_relname,
+// the parts of the qualified name; they are NULL where table_name is the bare name. The path is the
 // schemas' oids as SearchPath reads them; left empty, the statement reads the path itself.
 QString TablesQuery(bool showSystemTables, const QList<quint32>& path = {});
 // The children of one listed table, by its table_oid, each kind in the order its nodes stand.

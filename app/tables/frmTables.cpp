@@ -206,13 +206,11 @@ void frmTables::cmdRefresh_Click() {
             for (long long r = 0; r < n; ++r) {
                 const QString oidText = rsTables.cellText(r, cOid);
                 QString display = rsTables.cellText(r, m_nameColumn);
-                bool qualified = false;
-                if (schemas) {
-                    const QString name = rsTables.cellText(r, m_relColumn);
-                    // the query qualifies a name that the search path would take elsewhere
-                    qualified = display != name;
-                    display = tables::TableLabel(qualified ? rsTables.cellText(r, m_schemaColumn) : QString(), name, qualified);
-                }
+                // the query qualifies a name that the search path would take elsewhere
+                const bool qualified = schemas && !rsTables.cellIsNull(r, m_schemaColumn);
+                if (schemas)
+                    display = qualified ? tables::TableLabel(rsTables.cellText(r, m_schemaColumn), rsTables.cellText(r, m_relColumn), true)
+                                        : tables::TableLabel(QString(), display, false);
                 if (QTreeWidgetItem* node = trvBrowser->AddUnder(root, QStringLiteral("T:") + oidText, display, 2)) {
                     // children are read when the node is first opened, so it offers to open
                     node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
@@ -243,10 +241,13 @@ std::optional<frmTables::TableInfo> frmTables::tableOf(const QTreeWidgetItem* no
     TableInfo t;
     t.row = it->row;
     t.qualified = it->qualified;
-    if (m_relColumn >= 0) {
+    if (m_relColumn >= 0 && t.qualified) {
         t.name = rsTables.cellText(t.row, m_relColumn);
         t.schema = rsTables.cellText(t.row, m_schemaColumn);
-        t.display = tables::TableLabel(t.schema, t.name, t.qualified);
+        t.display = tables::TableLabel(t.schema, t.name, true);
+    } else if (m_relColumn >= 0) {
+        t.name = rsTables.cellText(t.row, m_nameColumn);
+        t.display = tables::TableLabel(QString(), t.name, false);
     } else {
         t.name = t.display = rsTables.cellText(t.row, m_nameColumn);
     }
