@@ -1,7 +1,8 @@
 // Times the table browser on a large database, one process a run: its load to the filled
 // tree, a refresh, the first click on one table (its row count, details and children read
-// and added) and a later click on it. Prints "tables KEY VALUE" lines; bench/tables.sh runs it
-// beside psql's \dt and \d+ <that table>, each a process of its own.
+// and added), a later click on it, and another table opened with its button. Prints
+// "tables KEY VALUE" lines; bench/tables.sh runs it beside psql's \dt and \d+ <that table>,
+// each a process of its own.
 //   QT_QPA_PLATFORM=offscreen bench_tables "<odbc connection string>" TABLE
 #include "HelperObjects.h"
 #include "Measure.h"
@@ -71,9 +72,15 @@ int main(int argc, char** argv) {
     };
     const double first = click();
     const double later = click();
+    // another table opened with its button: its children read and shown under it
+    QTreeWidgetItem* other = root->child(root->childCount() / 3);
+    t.restart();
+    other->setExpanded(true);
+    QApplication::processEvents();
+    const double expand = ms(t);
     std::printf("tables count %d\ntables load_ms %.1f\ntables refresh_ms %.1f\ntables first_click_ms %.1f\n"
-                "tables later_click_ms %.1f\ntables peak_mib %ld\n",
-                root->childCount(), load, refresh, first, later, bench::peakKiB() / 1024);
+                "tables later_click_ms %.1f\ntables expand_ms %.1f\ntables peak_mib %ld\n",
+                root->childCount(), load, refresh, first, later, expand, bench::peakKiB() / 1024);
     delete f;
     gConnection.Close();
     return 0;
