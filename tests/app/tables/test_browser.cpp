@@ -270,3 +270,21 @@ TEST_F(Browser, AReadThatFailedIsRetriedByTheNextClick) {
     EXPECT_TRUE(f->trvBrowser->Find(orders)->isExpanded());
     EXPECT_EQ(errors().size(), 1);
 }
+
+// The list is read on a worker thread while the old tree is cleared: its error still reaches
+// the refresh's own report, the window is left with no stale nodes, and the next refresh fills it.
+TEST_F(Browser, AFailedRefreshIsReportedAndTheNextOneFillsTheTree) {
+    const QString root = "D:" + basGlobal::gDatasource;
+    db->psql("ALTER TABLE corvane_desc RENAME TO corvane_desc_away");
+    f->cmdRefresh_Click();
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_TRUE(errors()[0].contains("Function: frmTables, cmdRefresh_Click"));
+    EXPECT_EQ(f->trvBrowser->Count(), 0);
+    EXPECT_TRUE(f->trvBrowser->updatesEnabled());
+    db->psql("ALTER TABLE corvane_desc_away RENAME TO corvane_desc");
+    f->cmdRefresh_Click();
+    EXPECT_TRUE(children(root).contains("orders"));
+    click(tableKey("orders"));
+    EXPECT_EQ(f->txtOID->text(), oid("orders"));
+    EXPECT_EQ(errors().size(), 1);
+}
